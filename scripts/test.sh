@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up everything and runs every test: unit tests (normal and sanitized
+# builds), the command-line tests and the real-window tests under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+JOBS=$(nproc)
+
+echo "== build (warnings as errors)"
+cmake -S . -B build -G Ninja -DRECT_WERROR=ON >/dev/null
+cmake --build build -j "$JOBS"
+
+echo "== unit and command-line tests"
+ctest --test-dir build -L 'unit|cli' --output-on-failure -j "$JOBS"
+
+echo "== sanitized build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -G Ninja -DRECT_SANITIZE=ON -DRECT_BUILD_BENCH=OFF -DRECT_BUILD_GUI=OFF \
+  -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -L 'unit|cli' --output-on-failure -j "$JOBS"
+
+if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
+  echo "== real-window tests under Xvfb"
+  bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
+fi
