@@ -1,0 +1,25 @@
+#include "share/Str.h"
+
+#include <cstdlib>
+#include <new>
+#include <ostream>
+
+TStr::TStr(std::string_view text) {
+    if (text.empty())
+        return;
+    // One allocation: header, bytes, terminating zero.
+    void* block = ::operator new(sizeof(TRep) + text.size() + 1);
+    Rep = new (block) TRep{1, text.size()};
+    std::memcpy(Rep->Bytes(), text.data(), text.size());
+    Rep->Bytes()[text.size()] = '\0';
+}
+
+void TStr::Release() noexcept {
+    if (Rep && --Rep->Refs == 0)
+        ::operator delete(Rep);
+    Rep = nullptr;
+}
+
+std::ostream& operator<<(std::ostream& out, const TStr& s) {
+    return out << s.view();
+}

@@ -1,0 +1,133 @@
+// The command's behaviour without a process: arguments, single and batch
+// forms, UTF-8 conversion, exit codes.
+#include "../share/CoreFixture.h"
+
+#include "calc/RectifierNet.h"
+#include "cli/RectCalc.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliResult {
+    int Code;
+    std::string Out, Err;
+};
+
+class RectCalcTest : public CoreTest {
+  protected:
+    static CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int code = RunRectCalc(args, in, out, err);
+        return {code, out.str(), err.str()};
+    }
+};
+
+TEST_F(RectCalcTest, SingleFormPrintsCaptionValueAndUnit) {
+    const CliResult r = Run({"12", "5", "50", "1"});
+    EXPECT_EQ(r.Code, kExitOk);
+    EXPECT_EQ(r.Out, "Напряжение диодов\t18\tВ\n"
+                     "Ток диодов\t1.45\tА\n"
+                     "Ёмкость конденсатора, не менее\t5307.85562632696\tмкФ\n"
+                     "Напряжение конденсатора\t15.6\tВ\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(RectCalcTest, ArgumentForms) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        int Code;
+        const char* FirstLine; // of stdout, or nullptr for no output
+    } rows[] = {
+        {"negative input", {"-12", "5", "50", "1"}, kExitOk, "Напряжение диодов\t-18\tВ"},
+        {"point input", {"-.5", "5", "50", "1"}, kExitOk, "Напряжение диодов\t-0.75\tВ"},
+        {"double dash", {"--", "-x", "5", "50", "1"}, kExitOk, "Напряжение диодов\t0\tВ"},
+        {"units in UTF-8", {"12 В", "5 %", "50 Гц", "1 А"}, kExitOk, "Напряжение диодов\t18\tВ"},
+        {"comma", {"12,5", "5", "50", "1"}, kExitOk, "Напряжение диодов\t187.5\tВ"},
+        {"three inputs", {"12", "5", "50"}, kExitUsage, nullptr},
+        {"five inputs", {"12", "5", "50", "1", "2"}, kExitUsage, nullptr},
+        {"no inputs", {}, kExitUsage, nullptr},
+        {"unknown option", {"-x", "5", "50", "1"}, kExitUsage, nullptr},
+        {"batch with inputs", {"--batch", "1", "2", "3", "4"}, kExitUsage, nullptr},
+        {"overflow", {"1e309", "5", "50", "1"}, kExitFault, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const CliResult r = Run(row.Args);
+        EXPECT_EQ(r.Code, row.Code);
+        if (row.FirstLine) {
+            EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), row.FirstLine);
+        } else {
+            EXPECT_EQ(r.Out, "");
+            EXPECT_NE(r.Err, "");
+        }
+    }
+    EXPECT_EQ(Run({"1e309", "5", "50", "1"}).Err, "Floating point overflow\n");
+    EXPECT_NE(Run({"12"}).Err.find("Usage: rectcalc"), std::string::npos);
+}
+
+TEST_F(RectCalcTest, HelpAndVersion) {
+    const CliResult help = Run({"--help"});
+    EXPECT_EQ(help.Code, kExitOk);
+    EXPECT_NE(help.Out.find("--batch"), std::string::npos);
+    const CliResult version = Run({"--version"});
+    EXPECT_EQ(version.Code, kExitOk);
+    EXPECT_EQ(version.Out.rfind("rectcalc ", 0), 0u);
+}
+
+TEST_F(RectCalcTest, BatchLinesGiveOutputsOrErrorsAndGoOn) {
+    const CliResult r = Run({"--batch"}, "12\t5\t50\t1\r\n"
+                                         "1e309\t5\t50\t1\n"
+                                         "12\t5\t50\n"
+                                         "\n"
+                                         "310\t3\t50\t2\n"
+                                         "\t\t\t\n"
+                                         "1\t2\t3\t4\t5\n"
+                                         "220\t10\t50\t0.5");
+    EXPECT_EQ(r.Code, kExitFault);
+    EXPECT_EQ(r.Out, "18\t1.45\t5307.85562632696\t15.6\n"
+                     "ERROR\tFloating point overflow\n"
+                     "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 3\n"
+                     "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 1\n"
+                     "465\t2.9\t684.884596945415\t403\n"
+                     "0\t0\t0\t0\n"
+                     "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 5\n"
+                     "330\t0.725\t72.3798494499131\t286\n");
+}
+
+TEST_F(RectCalcTest, CleanBatchExitsZeroAndEmptyInputGivesNothing) {
+    EXPECT_EQ(Run({"--batch"}, "12\t5\t50\t1\n").Code, kExitOk);
+    const CliResult empty = Run({"--batch"}, "");
+    EXPECT_EQ(empty.Code, kExitOk);
+    EXPECT_EQ(empty.Out, "");
+}
+
+TEST_F(RectCalcTest, BatchSurvivesHugeAndBinaryLines) {
+    TRectifierNet net;
+    bool ok = true;
+    const std::string mb(1 << 20, '9');
+    EXPECT_EQ(RunBatchLine(net, mb + "\t5\t50\t1", ok), "ERROR\tFloating point overflow");
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(RunBatchLine(net, std::string(1 << 20, '0') + "12\t5\t50\t1", ok),
+              "18\t1.45\t5307.85562632696\t15.6");
+    EXPECT_TRUE(ok);
+    std::string junk;
+    for (int i = 0; i < 4096; ++i)
+        junk.push_back(static_cast<char>(i * 37 % 256));
+    const std::string out = RunBatchLine(net, junk, ok);
+    EXPECT_FALSE(out.empty());
+    // Invalid UTF-8 becomes "?", which reads as nothing: only digits count.
+    ok = true;
+    EXPECT_EQ(RunBatchLine(net,
+                           "1\xFF"
+                           "2\t5\t50\t1",
+                           ok),
+              "18\t1.45\t5307.85562632696\t15.6");
+}
+
+} // namespace
