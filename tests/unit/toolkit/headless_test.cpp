@@ -1,0 +1,369 @@
+// The headless double of the toolkit and the backend-neutral rules it shares
+// with the FLTK backend (tab order, docking, colours, packing): the controls'
+// unit tests trust this double to report like the platform does.
+#include "toolkit/ControlCommon.h"
+#include "toolkit/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tk::headless::HeadlessBackend;
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        b.Reset();
+        w = b.NewWindow(nullptr, "Form");
+    }
+    void TearDown() override { b.Reset(); }
+
+    // Every raw message a control receives, in order, as "id" or "id:cx,cy".
+    void Watch(tk::Control& c, std::vector<std::string>& seen, bool consume = false) {
+        c.SetOnMessage([&seen, consume](tk::Control&, tk::Message& m, std::intptr_t&) {
+            std::string s = std::to_string(m.id);
+            if (m.pos)
+                s += ":" + std::to_string(m.pos->cx) + "," + std::to_string(m.pos->cy);
+            seen.push_back(s);
+            return consume;
+        });
+    }
+
+    HeadlessBackend& b = HeadlessBackend::Get();
+    tk::Window* w = nullptr;
+};
+
+TEST(Packing, PositionsRoundTripThroughTheWindowsLayout) {
+    struct Row {
+        std::int32_t x, y;
+    } rows[] = {{0, 0}, {1, 2}, {-1, -2}, {32767, -32768}, {917, 748}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
+        const std::int32_t packed = tk::PackXY(r.x, r.y);
+        EXPECT_EQ(tk::LowX(packed), r.x);
+        EXPECT_EQ(tk::HighY(packed), r.y);
+    }
+    EXPECT_EQ(tk::PackXY(3, 2), 0x00020003);
+}
+
+TEST(Colors, SystemColoursResolveAndRgbPassesThrough) {
+    struct Row {
+        tk::Color in, rgb;
+    } rows[] = {
+        {tk::sys::Window, 0xFFFFFF},  {tk::sys::BtnFace, 0xF0F0F0}, {tk::sys::WindowText, 0},
+        {tk::sys::InfoBk, 0xE1FFFF},  {tk::sys::InfoText, 0},       {0x000000FF, 0x0000FF},
+        {0x00123456, 0x123456},       {0xFF0000FE, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(tk::ResolveColorValue(r.in), r.rgb);
+    }
+}
+
+TEST(MessageBoxText, HasTheWindowsCopyLayout) {
+    EXPECT_EQ(tk::MessageBoxClipboardText("Cap", "Text"),
+              "---------------------------\r\nCap\r\n---------------------------\r\nText\r\n"
+              "---------------------------\r\nOK   \r\n---------------------------\r\n");
+}
+
+TEST_F(Headless, ResizeProposesTheSizeFirstAndMayBeChangedByTheHandler) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    e->SetPosition(10, 20);
+    e->SetSize(90, 20);
+    std::vector<std::string> seen;
+    e->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+        seen.push_back(std::to_string(m.id));
+        if (m.id == tk::wm::WindowPosChanging && !(m.pos->flags & tk::swp::NoSize))
+            m.pos->cy = 30; // a height link that answers with its own height
+        return false;
+    });
+    e->SetSize(0, 50); // 0 keeps the width
+    EXPECT_EQ(e->Bounds(), (tk::Rect{10, 20, 100, 50}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"70", "5"})); // position-changing, then size
+    seen.clear();
+    e->SetPosition(1, 2);
+    EXPECT_EQ(e->Bounds(), (tk::Rect{1, 2, 91, 32}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"70", "3"})); // size kept: only a move
+    seen.clear();
+    e->SetSize(0, 0);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Headless, SettingTheTextOfAnEditRaisesItsChangeNoticeAtOnce) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    std::vector<tk::Text> changes;
+    e->SetOnChange([&](tk::Control& c) { changes.push_back(c.GetText()); });
+    e->SetText("12,5");
+    e->SetText("");
+    EXPECT_EQ(changes, (std::vector<tk::Text>{"12,5", ""}));
+}
+
+TEST_F(Headless, SelectionIsClampedToTheText) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    e->SetText("abcdef");
+    struct Row {
+        std::int32_t start, length, wantStart, wantLength;
+    } rows[] = {{1, 3, 1, 3}, {5, 0, 5, 0}, {9, 0, 6, 0}, {4, 10, 4, 2}, {-3, 2, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.start) + "+" + std::to_string(r.length));
+        e->SetSelection(r.start, r.length);
+        EXPECT_EQ(e->SelStart(), r.wantStart);
+        EXPECT_EQ(e->SelLength(), r.wantLength);
+    }
+}
+
+TEST_F(Headless, TypingEditsAtTheCaretWithinTheLimits) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    int changes = 0;
+    e->SetOnChange([&](tk::Control&) { ++changes; });
+    b.Type(*e, "12x");
+    b.PressKey(*e, tk::vk::Back, '\b');
+    EXPECT_EQ(e->GetText(), "12");
+    e->SetSelection(1, 0);
+    b.Type(*e, ",");
+    EXPECT_EQ(e->GetText(), "1,2");
+    EXPECT_EQ(e->SelStart(), 2);
+    e->SetMaxLength(3);
+    b.Type(*e, "9");
+    EXPECT_EQ(e->GetText(), "1,2"); // full: the key is dropped
+    e->SetMaxLength(0);
+    e->SetReadOnly(true);
+    b.Type(*e, "9");
+    EXPECT_EQ(e->GetText(), "1,2");
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    std::vector<std::string> seen;
+    e->SetOnKeyDown([&](tk::Control&, std::int32_t& key, std::uint32_t) {
+        seen.push_back("down " + std::to_string(key));
+        if (key == tk::vk::Return)
+            key = 0;
+    });
+    e->SetOnChar([&](tk::Control&, char& ch, std::uint32_t) {
+        seen.push_back(std::string("char ") + ch);
+        if (ch == 'x')
+            ch = 0;
+    });
+    b.PressKey(*e, tk::vk::Return, '\r');
+    b.PressKey(*e, 'X', 'x');
+    b.PressKey(*e, 'A', 'a');
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 13", "down 88", "char x", "down 65", "char a"}));
+    EXPECT_EQ(e->GetText(), "a");
+    // A child can reach its parent's handler to run it first.
+    int parentKeys = 0;
+    w->SetOnKeyDown([&](tk::Control&, std::int32_t&, std::uint32_t) { ++parentKeys; });
+    std::int32_t key = 'A';
+    tk::KeyHandler(e->Parent()->OnKeyDown())(*w, key, 0);
+    EXPECT_EQ(parentKeys, 1);
+}
+
+TEST_F(Headless, TabNavigationSkipsWhatCannotTakeTheFocusAndWraps) {
+    tk::Edit* a = b.NewEdit(*w, false, false);
+    tk::Label* l = b.NewLabel(*w, "caption");
+    tk::Edit* hidden = b.NewEdit(*w, false, false);
+    tk::Button* btn = b.NewButton(*w, "OK");
+    tk::Edit* off = b.NewEdit(*w, false, false);
+    tk::Edit* last = b.NewEdit(*w, false, false);
+    hidden->SetVisible(false);
+    off->SetEnabled(false);
+    w->EnableTabNavigation();
+    w->SetVisible(true);
+    ASSERT_TRUE(a->Focused()); // the first focusable control at the first show
+    (void)l;
+    struct Row {
+        tk::Control* from;
+        std::uint32_t shift;
+        tk::Control* to;
+    } rows[] = {
+        {a, 0, btn},          {btn, 0, last},         {last, 0, a},
+        {a, tk::ks::Shift, last}, {btn, tk::ks::Shift, a}, {a, tk::ks::Ctrl, a},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(b.IdOf(*r.from));
+        r.from->SetFocus();
+        b.PressKey(*r.from, tk::vk::Tab, '\t', r.shift);
+        EXPECT_TRUE(r.to->Focused());
+    }
+    // An explicit position moves the control in the tab order.
+    last->SetTabOrder(0);
+    a->SetFocus();
+    b.PressKey(*a, tk::vk::Tab, '\t');
+    EXPECT_TRUE(btn->Focused());
+    b.PressKey(*btn, tk::vk::Tab, '\t');
+    EXPECT_TRUE(last->Focused());
+    EXPECT_EQ(a->GetText(), ""); // the Tab never reached the box
+}
+
+TEST_F(Headless, FocusMovesWithKillFocusBeforeSetFocus) {
+    tk::Edit* a = b.NewEdit(*w, false, false);
+    tk::Edit* c = b.NewEdit(*w, false, false);
+    std::vector<std::string> seen;
+    for (tk::Edit* e : {a, c})
+        e->SetOnMessage([&seen, e, a](tk::Control&, tk::Message& m, std::intptr_t&) {
+            if (m.id == tk::wm::SetFocus || m.id == tk::wm::KillFocus)
+                seen.push_back((e == a ? "a " : "c ") + std::to_string(m.id));
+            return false;
+        });
+    a->SetFocus();
+    c->SetFocus();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a 7", "a 8", "c 7"}));
+}
+
+TEST_F(Headless, LabelsFitTheirText) {
+    tk::Label* l = b.NewLabel(*w, "");
+    l->SetFontHeight(-13);
+    l->SetAutoSize(true);
+    EXPECT_EQ(l->Width(), 1);
+    EXPECT_EQ(l->Height(), 1);
+    struct Row {
+        tk::Text text;
+        std::uint8_t style;
+        tk::Dock dock;
+        std::int32_t w, h;
+    } rows[] = {
+        {"abc", 0, tk::Dock::Off, 3 * 7 + 1, 17 + 1},
+        {"abc", tk::fs::Italic, tk::Dock::Off, 4 * 7 + 1, 17 + 1},
+        {"a&b", tk::fs::Bold, tk::Dock::Off, 3 * 8 + 1, 17 + 1},
+        {"abcd", 0, tk::Dock::Top, 400, 17 + 1}, // docked: the parent's width
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        tk::Label* x = b.NewLabel(*w, "");
+        x->SetSize(100, 50);
+        x->SetDock(r.dock);
+        x->SetFontHeight(-13);
+        x->SetFontStyle(r.style);
+        x->SetAutoSize(true);
+        x->SetText(r.text);
+        EXPECT_EQ(x->Width(), r.w);
+        EXPECT_EQ(x->Height(), r.h);
+    }
+}
+
+TEST_F(Headless, ACloseRequestGoesThroughTheRawHandlerAndEndsTheLoop) {
+    std::vector<std::string> seen;
+    Watch(*w, seen, /*consume=*/true);
+    w->SetVisible(true);
+    EXPECT_FALSE(b.RequestClose(*w)); // consumed: the window stays
+    EXPECT_TRUE(w->Visible());
+    w->SetOnMessage(nullptr);
+    const std::uint32_t inner = b.RegisterMessage("inner message");
+    EXPECT_EQ(inner, b.RegisterMessage("inner message"));
+    EXPECT_GE(inner, tk::wm::RegisteredFirst);
+    std::vector<std::uint32_t> delivered;
+    w->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+        delivered.push_back(m.id);
+        return false;
+    });
+    b.PostTo(w->GetHandle(), inner, 0, 0);
+    b.QueueAction([&] { b.RequestClose(*w); });
+    b.QueueAction([&] { FAIL() << "the loop went on after the close"; });
+    b.App().Run();
+    EXPECT_EQ(delivered, (std::vector<std::uint32_t>{inner, tk::wm::Close}));
+    EXPECT_FALSE(w->Visible());
+}
+
+TEST_F(Headless, TerminateTellsEveryControlAndLeavesThemInert) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    int gone = 0;
+    w->SetOnDestroy([&](tk::Control&) { ++gone; });
+    e->SetOnDestroy([&](tk::Control&) { ++gone; });
+    b.App().Terminate();
+    EXPECT_EQ(gone, 2);
+    EXPECT_FALSE(e->Alive());
+    e->SetText("x"); // harmless
+    e->Destroy();
+    EXPECT_EQ(e->GetText(), "");
+    EXPECT_EQ(gone, 2);
+}
+
+TEST_F(Headless, ExceptionsFromCallbacksGoToTheHandlerOrOutOfRun) {
+    tk::Button* btn = b.NewButton(*w, "OK");
+    btn->SetOnClick([](tk::Control&) { throw std::runtime_error("overflow"); });
+    std::string caught;
+    b.SetExceptionHandler([&](std::exception_ptr p) {
+        try {
+            std::rethrow_exception(p);
+        } catch (const std::exception& x) {
+            caught = x.what();
+        }
+    });
+    b.Click(*btn);
+    EXPECT_EQ(caught, "overflow");
+    b.SetExceptionHandler(nullptr);
+    b.QueueAction([&] { b.Click(*btn); });
+    b.QueueAction([] { FAIL() << "the loop went on after the exception"; });
+    EXPECT_THROW(b.App().Run(), std::runtime_error);
+}
+
+TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
+    auto once = b.NewTimer();
+    auto every = b.NewTimer();
+    std::vector<std::string> seen;
+    once->Start(500, false, [&] { seen.push_back("once@" + std::to_string(b.Now())); });
+    every->Start(200, true, [&] { seen.push_back("every@" + std::to_string(b.Now())); });
+    b.AdvanceTime(650);
+    every->Stop();
+    b.AdvanceTime(1000);
+    EXPECT_EQ(seen, (std::vector<std::string>{"every@200", "every@400", "once@500", "every@600"}));
+    EXPECT_FALSE(once->Active());
+}
+
+TEST_F(Headless, PaintingFillsTheBackgroundUnlessTheEraseIsConsumed) {
+    w->SetSize(40, 30);
+    w->SetColor(tk::sys::BtnFace);
+    auto ops = b.Paint(*w);
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].rect, (tk::Rect{0, 0, 40, 30}));
+    EXPECT_EQ(ops[0].color, tk::sys::BtnFace);
+    std::vector<std::string> seen;
+    Watch(*w, seen, /*consume=*/true);
+    EXPECT_TRUE(b.Paint(*w).empty());
+
+    tk::PaintBox* box = b.NewPaintBox(*w);
+    auto bmp = b.NewBitmap();
+    bmp->TakePixels({2, 1, std::vector<std::uint8_t>(8, 0)});
+    ASSERT_FALSE(bmp->Empty());
+    box->SetOnPaint([&](tk::Control&, tk::Canvas& c) {
+        c.SetStretchMode(tk::stretch::HalfTone);
+        c.StretchDraw(*bmp, {0, 2, 260, 123});
+    });
+    ops = b.Paint(*box);
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[1].what, tk::headless::PaintOp::What::Stretch);
+    EXPECT_EQ(ops[1].mode, tk::stretch::HalfTone);
+    EXPECT_EQ(ops[1].rect, (tk::Rect{0, 2, 260, 123}));
+    bmp->TakePixels({2, 2, std::vector<std::uint8_t>(8, 0)}); // too few bytes
+    EXPECT_TRUE(bmp->Empty());
+}
+
+TEST_F(Headless, EnterPressesOnlyTheDefaultButton) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Button* btn = b.NewButton(*w, "OK");
+    int clicks = 0;
+    btn->SetOnClick([&](tk::Control&) { ++clicks; });
+    b.PressKey(*e, tk::vk::Return, '\r');
+    EXPECT_EQ(clicks, 0);
+    btn->SetDefault(true);
+    EXPECT_TRUE(btn->Style() & tk::ws::DefPushButton);
+    b.PressKey(*e, tk::vk::Return, '\r');
+    b.PressKey(*btn, tk::vk::Space, ' ');
+    EXPECT_EQ(clicks, 2);
+    btn->SetDefault(false);
+    b.PressKey(*e, tk::vk::Return, '\r');
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(TabOrder, NextWrapsAndFindsNothingWhenNothingFits) {
+    std::vector<tk::Control*> none;
+    EXPECT_EQ(tk::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }),
+              nullptr);
+}
+
+} // namespace

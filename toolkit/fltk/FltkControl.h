@@ -1,0 +1,618 @@
+// The part every FLTK-backed control shares: it owns one FLTK widget, keeps
+// the toolkit's stored state, and turns FLTK events into raw messages,
+// mouse, key and focus handlers in the order a Windows control reports them.
+// Kind-specific behaviour (drawing, own keys, clicks) is left to subclasses.
+#pragma once
+
+#include "toolkit/Cp1251.h"
+#include "toolkit/fltk/FltkBackend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+#include <string>
+
+namespace tk::fltk {
+
+// The cursors FLTK has for the Windows system cursor ids; -1 when none fits.
+int FlCursorFor(std::uintptr_t id);
+
+Window* TopWindowOf(Control* c);
+bool Focusable(Control& c);
+// Keyboard navigation and default button of a window, for its controls.
+bool NavigateTab(Window& w, Control* from, bool backward);
+void PressDefaultButton(Window& w);
+void RememberFocus(Window& w, Control* c);
+
+// Puts a new child widget into the FLTK window of the parent control.
+Fl_Widget* AddToParentWindow(Control& parent, Fl_Widget* w);
+template <class T> Fl_Widget* NewChildWidget(Control& parent) {
+    EnsureDisplay();
+    Fl_Group::current(nullptr); // FLTK must not add it to whatever group is open
+    auto* w = new T(0, 0, 100, 22);
+    Fl_Group::current(nullptr);
+    return AddToParentWindow(parent, w);
+}
+
+template <class Iface> class FControl : public ControlCommon<Iface>, public WidgetHooks {
+    using Base = ControlCommon<Iface>;
+
+public:
+    FControl(FltkBackend& b, Control* parent, Fl_Widget* w) : Base(parent), b_(b), w_(w) {
+        handle_ = b_.Register(this);
+    }
+    ~FControl() override {
+        // The backend destroys controls only after their widgets are gone or
+        // when the process ends; never delete a widget FLTK may still use.
+        w_ = nullptr;
+    }
+
+    Backend& Owner() const override { return b_; }
+    Fl_Widget* Widget() const { return w_; }
+
+    Handle GetHandle() override { return this->alive_ ? handle_ : 0; }
+    void CreateStep() override {
+        if (!this->alive_)
+            return;
+        if (visible_ && w_ && !w_->visible())
+            w_->show();
+    }
+    void Destroy() override {
+        if (!this->alive_)
+            return;
+        this->alive_ = false;
+        b_.Unregister(this);
+        this->DetachFromParent();
+        this->Fire(this->onDestroy_);
+        for (Control* c : this->children)
+            c->Destroy();
+        if (w_) {
+            w_->hide();
+            if (Fl_Group* g = w_->parent())
+                g->remove(w_);
+            DetachWidget();
+            Fl::delete_widget(w_);
+            w_ = nullptr;
+        }
+    }
+
+    // -- geometry
+    void SetPosition(std::int32_t left, std::int32_t top) override {
+        Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
+    }
+    void SetSize(std::int32_t width, std::int32_t height) override {
+        if (width == 0 && height == 0)
+            return;
+        const std::int32_t w = width ? width : bounds_.Width();
+        const std::int32_t h = height ? height : bounds_.Height();
+        Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
+    }
+    Rect Bounds() const override { return bounds_; }
+    void SetClientSize(std::int32_t width, std::int32_t height) override {
+        SetSize(width, height);
+    }
+    std::int32_t ClientWidth() const override { return bounds_.Width(); }
+    std::int32_t ClientHeight() const override { return bounds_.Height(); }
+    void ClientToScreen(std::int32_t& x, std::int32_t& y) const override {
+        x += bounds_.left;
+        y += bounds_.top;
+        if (this->parent_)
+            this->parent_->ClientToScreen(x, y);
+    }
+    void SetDock(Dock dock) override {
+        if (!this->alive_ || dock == this->dock_)
+            return;
+        this->dock_ = dock;
+        if (auto* p = dynamic_cast<FControl<Window>*>(this->parent_))
+            p->Relayout();
+    }
+    void BringToTop() override {
+        if (!this->alive_ || !w_)
+            return;
+        if (Fl_Group* g = w_->parent()) {
+            g->remove(w_);
+            g->add(w_);
+            g->redraw();
+        }
+        if (ControlTree* p = ControlTree::Of(this->parent_)) {
+            auto& kids = p->children;
+            auto it = std::find(kids.begin(), kids.end(), static_cast<Control*>(this));
+            if (it != kids.end()) {
+                kids.erase(it);
+                kids.push_back(this);
+            }
+        }
+    }
+
+    // -- look
+    void SetColor(Color color) override {
+        if (!this->alive_)
+            return;
+        this->color_ = color;
+        if (w_) {
+            w_->color(FlColor(b_.ResolveColor(color)));
+            w_->redraw();
+        }
+    }
+    void SetCtl3D(bool on) override {
+        if (!this->alive_ || on == this->ctl3d_)
+            return;
+        this->ctl3d_ = on;
+        if (on) {
+            this->exStyle_ |= wsx::ClientEdge;
+            border_ = false;
+        } else {
+            this->exStyle_ &= ~wsx::ClientEdge;
+            border_ = true;
+        }
+        ApplyBox();
+    }
+    void SetTransparent(bool on) override {
+        if (!this->alive_)
+            return;
+        this->transparent_ = on;
+        ApplyBox();
+    }
+    void SetCursor(std::uintptr_t id) override {
+        if (!this->alive_)
+            return;
+        if (id != 0 && FlCursorFor(id) < 0)
+            return;
+        this->cursor_ = id;
+    }
+    void SetStyle(std::uint32_t style) override {
+        if (!this->alive_)
+            return;
+        this->style_ = style;
+        if (this->GetKind() != Kind::Window)
+            this->tabStop_ = (style & ws::TabStop) != 0;
+        StyleChanged();
+        ApplyBox();
+    }
+    void SetExStyle(std::uint32_t exStyle) override {
+        if (!this->alive_)
+            return;
+        this->exStyle_ = exStyle;
+        this->ctl3d_ = (exStyle & wsx::ClientEdge) != 0;
+        if (this->ctl3d_)
+            border_ = false;
+        StyleChanged();
+        ApplyBox();
+    }
+    void Invalidate() override {
+        if (this->alive_ && w_)
+            w_->redraw();
+    }
+
+    // -- font
+    void CopyFontFrom(const Control& other) override {
+        if (!this->alive_)
+            return;
+        this->font_ = other.Font();
+        FontChanged();
+    }
+    void SetFontColor(Color color) override {
+        if (!this->alive_)
+            return;
+        this->font_.color = color;
+        FontChanged();
+    }
+    void SetFontStyle(std::uint8_t style) override {
+        if (!this->alive_)
+            return;
+        this->font_.style = style;
+        FontChanged();
+    }
+    void SetFontName(const Text& name) override {
+        if (!this->alive_)
+            return;
+        this->font_.name = name;
+        FontChanged();
+    }
+    void SetFontHeight(std::int32_t height) override {
+        if (!this->alive_)
+            return;
+        this->font_.height = height;
+        FontChanged();
+    }
+    void SetFontCharset(std::uint8_t charset) override {
+        if (!this->alive_)
+            return;
+        this->font_.charset = charset;
+    }
+
+    // -- text
+    void SetText(const Text& text) override {
+        if (!this->alive_)
+            return;
+        text_ = text;
+        utf8_ = Cp1251ToUtf8(text);
+        TextChanged();
+        if (w_)
+            w_->redraw();
+    }
+    Text GetText() const override { return text_; }
+
+    // -- state
+    void SetVisible(bool visible) override {
+        if (!this->alive_ || visible == visible_)
+            return;
+        visible_ = visible;
+        if (visible) {
+            ShowWidget();
+            this->Fire(this->onShow_);
+        } else {
+            if (w_)
+                w_->hide();
+            this->Fire(this->onHide_);
+        }
+    }
+    bool Visible() const override { return visible_; }
+    void SetEnabled(bool enabled) override {
+        if (!this->alive_ || enabled == this->enabled_)
+            return;
+        this->enabled_ = enabled;
+        if (w_) {
+            if (enabled)
+                w_->activate();
+            else
+                w_->deactivate();
+        }
+    }
+
+    // -- focus
+    void SetTabStop(bool on) override {
+        if (!this->alive_)
+            return;
+        this->tabStop_ = on;
+        if (this->GetKind() != Kind::Window) {
+            if (on)
+                this->style_ |= ws::TabStop;
+            else
+                this->style_ &= ~ws::TabStop;
+        }
+    }
+    void SetFocus() override {
+        // take_focus sends FL_FOCUS (our wm::SetFocus); Fl::focus alone would not.
+        if (this->alive_ && this->enabled_ && w_ && Fl::focus() != w_)
+            w_->take_focus();
+    }
+    bool Focused() const override { return this->alive_ && w_ && Fl::focus() == w_; }
+
+    void CaptureMouse() override {
+        // FLTK already sends drag and release events to the widget that took
+        // the press, wherever the pointer goes; nothing more is needed.
+        captured_ = this->alive_;
+    }
+    void ReleaseMouse() override { captured_ = false; }
+
+    // -- messages
+    std::intptr_t Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (!this->alive_)
+            return 0;
+        Message m{id, wParam, lParam, nullptr};
+        std::intptr_t result = 0;
+        if (!this->DispatchRaw(m, result))
+            DefaultHandling(m, result);
+        return result;
+    }
+    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (this->alive_)
+            b_.Post(*this, id, wParam, lParam);
+    }
+
+    // Raw handler only, for notifications without default handling.
+    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+        Message m{id, wParam, lParam, nullptr};
+        std::intptr_t result = 0;
+        this->DispatchRaw(m, result);
+    }
+
+    // -- WidgetHooks
+    int OnFlEvent(int event, const std::function<int(int)>& base) override {
+        return b_.Guard([&] { return HandleEvent(event, base); }, 0);
+    }
+    void OnFlDraw(const std::function<void()>& base) override {
+        b_.GuardVoid([&] { DrawSelf(base); });
+    }
+    void OnFlResize(int x, int y, int w, int h, const std::function<void()>& base) override {
+        if (inResize_ || !this->alive_) {
+            base();
+            return;
+        }
+        // Moved or sized from outside (the window manager): report it like our own moves.
+        b_.GuardVoid([&] {
+            std::uint32_t flags = 0;
+            if (w == bounds_.Width() && h == bounds_.Height())
+                flags |= swp::NoSize;
+            if (x == bounds_.left && y == bounds_.top)
+                flags |= swp::NoMove;
+            Move({x, y, x + w, y + h}, flags, &base);
+        });
+    }
+
+    // Applies a position change with the platform's notifications around it.
+    void Move(Rect want, std::uint32_t flags, const std::function<void()>* fromFltk = nullptr) {
+        if (!this->alive_)
+            return;
+        WindowPos wp{want.left, want.top, want.Width(), want.Height(), flags};
+        Message m{wm::WindowPosChanging, 0, 0, &wp};
+        std::intptr_t result = 0;
+        this->DispatchRaw(m, result);
+        if (!this->alive_)
+            return;
+        Rect nb = bounds_;
+        if (!(wp.flags & swp::NoMove)) {
+            nb.left = wp.x;
+            nb.top = wp.y;
+        }
+        const std::int32_t w = (wp.flags & swp::NoSize) ? bounds_.Width() : std::max(0, wp.cx);
+        const std::int32_t h = (wp.flags & swp::NoSize) ? bounds_.Height() : std::max(0, wp.cy);
+        nb.right = nb.left + w;
+        nb.bottom = nb.top + h;
+        const bool moved = nb.left != bounds_.left || nb.top != bounds_.top;
+        const bool sized = w != bounds_.Width() || h != bounds_.Height();
+        bounds_ = nb;
+        if (w_) {
+            inResize_ = true;
+            // FLTK cannot show a widget of size 0; it is kept at least 1 x 1.
+            w_->resize(nb.left, nb.top, std::max(1, w), std::max(1, h));
+            inResize_ = false;
+            if (Fl_Group* g = w_->parent())
+                g->redraw();
+            else
+                w_->redraw();
+        }
+        (void)fromFltk;
+        if (moved)
+            Notice(wm::Move, 0, PackXY(nb.left, nb.top));
+        if (sized) {
+            Notice(wm::Size, 0, PackXY(w, h));
+            this->Fire(this->onResize_);
+            Relayout();
+        }
+    }
+
+    void Relayout() {
+        for (auto& [c, r] : DockLayout(this->children, ClientWidth(), ClientHeight())) {
+            if (c->Bounds() == r)
+                continue;
+            c->SetPosition(r.left, r.top);
+            c->SetSize(r.Width(), r.Height());
+        }
+    }
+
+    // The key path of one FLTK key press: Tab navigation, the key-down handler,
+    // the character handler, then the kind's own handling.
+    int KeyEvent(const std::function<int(int)>& base) {
+        const std::int32_t key0 = VirtualKey(Fl::event_key());
+        const std::uint32_t shift = KeyState(Fl::event_state());
+        Window* win = TopWindowOf(this);
+        if (key0 == vk::Tab && win && win->TabNavigation() && !(shift & (ks::Ctrl | ks::Alt))) {
+            NavigateTab(*win, this, (shift & ks::Shift) != 0);
+            return 1;
+        }
+        std::int32_t key = key0;
+        if (this->onKeyDown_) {
+            KeyHandler h = this->onKeyDown_;
+            h(*this, key, shift);
+        }
+        if (key == 0 || !this->alive_)
+            return 1;
+        const std::string typed = Fl::event_length() > 0 ? Utf8ToCp1251(Fl::event_text()) : "";
+        char ch0 = typed.empty() ? 0 : typed[0];
+        char ch = ch0;
+        if (ch != 0 && this->onChar_) {
+            CharHandler h = this->onChar_;
+            h(*this, ch, shift);
+        }
+        if (!this->alive_)
+            return 1;
+        if (ch0 != 0 && ch == 0)
+            return 1;
+        if (key == vk::F4 && (shift & ks::Alt) && win) {
+            win->Send(wm::Close, 0, 0);
+            return 1;
+        }
+        if (key == vk::Return && win && !(shift & (ks::Ctrl | ks::Alt))) {
+            if (auto* btn = dynamic_cast<Button*>(this); !btn || !btn->IsDefault()) {
+                PressDefaultButton(*win);
+                if (this->GetKind() != Kind::Edit)
+                    return 1;
+            }
+        }
+        return OwnKey(key, ch, ch != ch0, base);
+    }
+
+protected:
+    // Ties the widget's hooks to this object or cuts them.
+    virtual void DetachWidget() = 0;
+    // The kinds' own reactions.
+    virtual void DefaultHandling(Message&, std::intptr_t&) {}
+    virtual void TextChanged() {}
+    virtual void FontChanged() {
+        if (w_)
+            w_->redraw();
+    }
+    virtual void StyleChanged() {}
+    virtual void ShowWidget() {
+        if (w_)
+            w_->show();
+    }
+    virtual bool AcceptsFocus() const { return false; }
+    virtual void DrawSelf(const std::function<void()>& base) { base(); }
+    // A key nobody consumed; `replaced` when the char handler changed the character.
+    virtual int OwnKey(std::int32_t, char, bool, const std::function<int(int)>& base) {
+        return base(FL_KEYBOARD);
+    }
+    virtual void Released(const MouseData&) {}
+    virtual void ApplyBox() {}
+
+    // The FLTK box type for the control's edge: client edge sunken, static
+    // edge thinly sunken, modal frame raised, plain border, or none.
+    Fl_Boxtype EdgeBox(Fl_Boxtype none) const {
+        const std::uint32_t ex = this->exStyle_;
+        if ((ex & wsx::ClientEdge) && (ex & wsx::DlgModalFrame))
+            return FL_DOWN_BOX;
+        if (ex & wsx::ClientEdge)
+            return FL_DOWN_BOX;
+        if (ex & wsx::StaticEdge)
+            return FL_THIN_DOWN_BOX;
+        if (ex & wsx::DlgModalFrame)
+            return FL_UP_BOX;
+        if (border_)
+            return FL_BORDER_BOX;
+        return none;
+    }
+
+    MouseData Mouse(int button) const {
+        MouseData m;
+        m.button = button;
+        std::uint32_t keys = KeyState(Fl::event_state());
+        m.keys = static_cast<std::int32_t>(keys);
+        const int x = Fl::event_x() - (w_ && this->GetKind() != Kind::Window ? w_->x() : 0);
+        const int y = Fl::event_y() - (w_ && this->GetKind() != Kind::Window ? w_->y() : 0);
+        m.pos = PackXY(x, y);
+        return m;
+    }
+
+    void FocusArrived() {
+        if (Window* w = TopWindowOf(this); w && w != static_cast<Control*>(this))
+            RememberFocus(*w, this);
+    }
+
+    int HandleEvent(int event, const std::function<int(int)>& base) {
+        if (!this->alive_)
+            return base(event);
+        switch (event) {
+        case FL_PUSH: {
+            const int flb = Fl::event_button();
+            const int button = flb == FL_LEFT_MOUSE ? 1 : flb == FL_RIGHT_MOUSE ? 2 : 3;
+            MouseData m = Mouse(button);
+            m.keys |= static_cast<std::int32_t>(button == 1 ? ks::LButton
+                                                : button == 2 ? ks::RButton
+                                                              : ks::MButton);
+            if (Fl::event_clicks() > 0 && this->onMouseDblClick_) {
+                MouseHandler h = this->onMouseDblClick_;
+                h(*this, m);
+            } else if (this->onMouseDown_) {
+                MouseHandler h = this->onMouseDown_;
+                h(*this, m);
+            }
+            if (!this->alive_)
+                return 1;
+            if (this->enabled_)
+                base(event);
+            return 1;
+        }
+        case FL_RELEASE: {
+            const int flb = Fl::event_button();
+            const int button = flb == FL_LEFT_MOUSE ? 1 : flb == FL_RIGHT_MOUSE ? 2 : 3;
+            MouseData m = Mouse(button);
+            m.keys &= ~static_cast<std::int32_t>(button == 1 ? ks::LButton
+                                                 : button == 2 ? ks::RButton
+                                                               : ks::MButton);
+            if (this->onMouseUp_) {
+                MouseHandler h = this->onMouseUp_;
+                h(*this, m);
+            }
+            if (!this->alive_)
+                return 1;
+            if (this->enabled_)
+                base(event);
+            if (this->alive_ && this->enabled_ && button == 1 && w_ &&
+                Fl::event_inside(this->GetKind() == Kind::Window ? 0 : w_->x(),
+                                 this->GetKind() == Kind::Window ? 0 : w_->y(), w_->w(), w_->h()))
+                Released(m);
+            return 1;
+        }
+        case FL_MOVE:
+        case FL_DRAG: {
+            if (this->onMouseMove_) {
+                MouseHandler h = this->onMouseMove_;
+                h(*this, Mouse(0));
+            }
+            if (this->alive_)
+                base(event);
+            return 1;
+        }
+        case FL_MOUSEWHEEL: {
+            if (!this->onMouseWheel_)
+                return base(event);
+            MouseData m = Mouse(0);
+            const int delta = -120 * Fl::event_dy();
+            m.keys = static_cast<std::int32_t>((static_cast<std::uint32_t>(delta) << 16) |
+                                               (static_cast<std::uint32_t>(m.keys) & 0xFFFFu));
+            MouseHandler h = this->onMouseWheel_;
+            h(*this, m);
+            return 1;
+        }
+        case FL_ENTER: {
+            if (this->cursor_ != 0 && w_ && w_->window()) {
+                const int c = FlCursorFor(this->cursor_);
+                if (c >= 0)
+                    (this->GetKind() == Kind::Window ? static_cast<Fl_Window*>(w_)
+                                                     : w_->window())
+                        ->cursor(static_cast<Fl_Cursor>(c));
+            }
+            this->Fire(this->onMouseEnter_);
+            if (this->alive_)
+                base(event);
+            return 1;
+        }
+        case FL_LEAVE: {
+            if (this->cursor_ != 0 && w_) {
+                Fl_Window* win = this->GetKind() == Kind::Window ? static_cast<Fl_Window*>(w_)
+                                                                 : w_->window();
+                if (win)
+                    win->cursor(FL_CURSOR_DEFAULT);
+            }
+            this->Fire(this->onMouseLeave_);
+            if (this->alive_)
+                base(event);
+            return 1;
+        }
+        case FL_FOCUS:
+            if (!AcceptsFocus() || !this->enabled_)
+                return 0;
+            base(event);
+            FocusArrived();
+            Notice(wm::SetFocus, 0, 0);
+            return 1;
+        case FL_UNFOCUS:
+            base(event);
+            Notice(wm::KillFocus, 0, 0);
+            return 1;
+        case FL_KEYBOARD:
+            return KeyEvent(base);
+        case FL_KEYUP: {
+            std::int32_t key = VirtualKey(Fl::event_key());
+            if (this->onKeyUp_) {
+                KeyHandler h = this->onKeyUp_;
+                h(*this, key, KeyState(Fl::event_state()));
+            }
+            if (key == 0 || !this->alive_)
+                return 1;
+            return base(event);
+        }
+        default:
+            return base(event);
+        }
+    }
+
+    FltkBackend& b_;
+    Fl_Widget* w_;
+    Handle handle_ = 0;
+    Rect bounds_;
+    Text text_;
+    std::string utf8_;
+    bool visible_ = true;
+    bool border_ = false;
+    bool inResize_ = false;
+    bool captured_ = false;
+};
+
+} // namespace tk::fltk

@@ -1,0 +1,603 @@
+// FLTK controls other than the edit box: the top-level window (frame from the
+// style words, close request through wm::Close, our own Tab navigation and
+// activation messages), the static label, the push button and the paint box.
+#include "toolkit/fltk/FltkControl.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <X11/Xatom.h>
+
+#include <memory>
+
+namespace tk::fltk {
+
+namespace {
+
+// Window-relative origin of a widget's own area (children of a window use
+// window coordinates in FLTK; a window's own area starts at 0, 0).
+void Origin(const Fl_Widget& w, bool isWindow, int& x, int& y) {
+    x = isWindow ? 0 : w.x();
+    y = isWindow ? 0 : w.y();
+}
+
+// Splits a caption into lines that fit `width` at word boundaries; a word
+// longer than the width stays whole on its own line.
+std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width) {
+    std::vector<std::string> lines;
+    Text line;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t j = text.find(' ', i);
+        if (j == Text::npos)
+            j = text.size();
+        const Text word = text.substr(i, j - i);
+        Text candidate = line.empty() ? word : line + " " + word;
+        int w = 0, h = 0;
+        MeasureText(font, candidate, w, h);
+        if (w > width && !line.empty()) {
+            lines.push_back(Cp1251ToUtf8(line));
+            line = word;
+        } else {
+            line = candidate;
+        }
+        i = j + 1;
+    }
+    lines.push_back(Cp1251ToUtf8(line));
+    return lines;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Window
+
+class FWindow final : public FControl<Window> {
+public:
+    using W = Hooked<Fl_Double_Window>;
+
+    FWindow(FltkBackend& b, Control* parent, const Text& title)
+        : FControl<Window>(b, parent, MakeWidget()) {
+        win()->hooks = this;
+        win()->callback(&FWindow::CloseCallback, this);
+        visible_ = false;
+        style_ = ws::OverlappedWindow;
+        bounds_ = {0, 0, 400, 300};
+        color_ = sys::BtnFace;
+        win()->color(FlColor(ResolveColorValue(color_)));
+        SetText(title);
+    }
+
+    W* win() const { return static_cast<W*>(w_); }
+
+    void SetIcon(const Pixels& icon) override {
+        if (!alive_ || icon.Empty() ||
+            icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
+            return;
+        iconRgba_.resize(icon.bgra.size());
+        for (std::size_t i = 0; i + 3 < icon.bgra.size(); i += 4) {
+            iconRgba_[i] = icon.bgra[i + 2];
+            iconRgba_[i + 1] = icon.bgra[i + 1];
+            iconRgba_[i + 2] = icon.bgra[i];
+            iconRgba_[i + 3] = 255; // icons of the program are opaque
+        }
+        Fl_RGB_Image img(iconRgba_.data(), icon.width, icon.height, 4);
+        win()->icon(&img); // FLTK keeps its own copy
+    }
+    void SetAlpha(std::uint8_t alpha) override {
+        if (!alive_)
+            return;
+        alpha_ = alpha;
+        ApplyAlpha();
+    }
+    std::uint8_t Alpha() const override { return alpha_; }
+    void EnableTabNavigation() override { tabNav_ = alive_; }
+    bool TabNavigation() const override { return tabNav_; }
+    bool IsModal() const override { return false; }
+    void SetModalResult(std::int32_t result) override { modalResult_ = result; }
+    void BeginUserMove() override {
+        // Without a window manager protocol of our own the user cannot drag an
+        // undecorated FLTK window; the request is accepted and ignored.
+    }
+
+    void TextChanged() override { win()->copy_label(utf8_.c_str()); }
+
+    void ApplyAlpha() {
+        if (!win()->shown())
+            return;
+        Display* d = fl_display;
+        const Atom opacity = XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False);
+        if ((exStyle_ & wsx::Layered) && alpha_ < 255) {
+            const unsigned long value = static_cast<unsigned long>(alpha_) * 0x01010101ul;
+            XChangeProperty(d, fl_xid(win()), opacity, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&value), 1);
+        } else {
+            XDeleteProperty(d, fl_xid(win()), opacity);
+        }
+    }
+
+    // The frame follows the style word: no sizing frame, no resizing.
+    void ApplyFrame() {
+        if (!win()->shown())
+            win()->border((style_ & ws::Caption) == ws::Caption ? 1 : 0);
+        if (style_ & ws::SizeBox)
+            win()->size_range(1, 1, 0, 0);
+        else
+            win()->size_range(bounds_.Width(), bounds_.Height(), bounds_.Width(),
+                              bounds_.Height());
+    }
+    void StyleChanged() override {
+        ApplyFrame();
+        ApplyAlpha();
+    }
+
+    void ShowWidget() override {
+        ApplyFrame();
+        const bool first = !win()->shown();
+        win()->show();
+        if (first) {
+            ApplyAlpha();
+            b_.WatchActivation();
+        }
+        Activated(true);
+    }
+
+    void DefaultHandling(Message& m, std::intptr_t&) override {
+        if (m.id == wm::Close)
+            CloseNow();
+    }
+    void CloseNow() {
+        if (!alive_)
+            return;
+        if (visible_) {
+            visible_ = false;
+            win()->hide();
+            Fire(onHide_);
+        }
+        active_ = false;
+        if (b_.MainWindow() == this)
+            b_.MainWindowClosed();
+    }
+
+    // Activation from the platform or from our first show.
+    void Activated(bool active) {
+        if (!alive_ || active == active_)
+            return;
+        active_ = active;
+        Notice(wm::Activate, active ? wa::Active : wa::Inactive, 0);
+        if (active)
+            RestoreFocus();
+    }
+
+    void RestoreFocus() {
+        if (!alive_ || !win()->shown())
+            return;
+        if (lastFocus_ && lastFocus_->Alive() && Focusable(*lastFocus_)) {
+            if (!lastFocus_->Focused())
+                lastFocus_->SetFocus();
+            return;
+        }
+        std::vector<Control*> order;
+        CollectTabOrder(*this, order);
+        if (Control* c = NextInTabOrder(order, nullptr, false, Focusable))
+            c->SetFocus();
+    }
+
+    Control* lastFocus_ = nullptr;
+    Control* defaultButton_ = nullptr;
+
+protected:
+    void DetachWidget() override {
+        win()->hooks = nullptr;
+        win()->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
+    }
+    bool AcceptsFocus() const override { return true; }
+
+    void ApplyBox() override { win()->redraw(); }
+
+    void DrawSelf(const std::function<void()>&) override {
+        W* w = win();
+        Message m{wm::EraseBkgnd, 0, 0, nullptr};
+        std::intptr_t result = 0;
+        const bool erased = DispatchRaw(m, result);
+        if (!erased && !transparent_) {
+            fl_color(FlColor(b_.ResolveColor(color_)));
+            fl_rectf(0, 0, w->w(), w->h());
+        }
+        if (onPaint_) {
+            FltkCanvas canvas(0, 0, w->w(), w->h());
+            PaintHandler h = onPaint_;
+            h(*this, canvas);
+        }
+        w->DrawChildren();
+    }
+
+    int OwnKey(std::int32_t, char, bool, const std::function<int(int)>&) override { return 1; }
+
+    int HandleWindowEvent(int event, const std::function<int(int)>& base) {
+        switch (event) {
+        case FL_KEYBOARD:
+            // Keys a focused child left alone stop here: FLTK's own arrow and
+            // Tab navigation must not run.
+            if (Fl::focus() == w_ || !Fl::focus())
+                return KeyEvent(base);
+            return 1;
+        case FL_FOCUS:
+            // The window itself gets FLTK's focus when nothing inside has it:
+            // hand it to the remembered or first focusable control instead.
+            RestoreFocus();
+            return 1;
+        case FL_UNFOCUS:
+            // Sent to every parent of a child losing the focus; not the window's own.
+            return 1;
+        case FL_SHORTCUT:
+            return 0;
+        default:
+            return HandleEvent(event, base);
+        }
+    }
+
+public:
+    int OnFlEvent(int event, const std::function<int(int)>& base) override {
+        return b_.Guard([&] { return HandleWindowEvent(event, base); }, 0);
+    }
+
+private:
+    static Fl_Widget* MakeWidget() {
+        EnsureDisplay();
+        Fl_Group::current(nullptr);
+        auto* w = new W(0, 0, 400, 300);
+        w->end();
+        w->resizable(nullptr);
+        Fl_Group::current(nullptr);
+        return w;
+    }
+    static void CloseCallback(Fl_Widget*, void* self) {
+        auto* me = static_cast<FWindow*>(self);
+        // FLTK closes a window on Escape; a Windows window does not.
+        if (Fl::event_key() == FL_Escape &&
+            (Fl::event() == FL_SHORTCUT || Fl::event() == FL_KEYBOARD))
+            return;
+        me->b_.GuardVoid([me] { me->Send(wm::Close, 0, 0); });
+    }
+
+    std::vector<unsigned char> iconRgba_;
+    std::uint8_t alpha_ = 255;
+    bool tabNav_ = false;
+    bool active_ = false;
+    std::int32_t modalResult_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Label
+
+class FLabel final : public FControl<Label> {
+public:
+    using W = Hooked<Fl_Box>;
+
+    FLabel(FltkBackend& b, Control& parent, const Text& text)
+        : FControl<Label>(b, &parent, NewChildWidget<W>(parent)) {
+        static_cast<W*>(w_)->hooks = this;
+        w_->box(FL_NO_BOX);
+        bounds_ = {0, 0, 100, 22};
+        w_->resize(0, 0, 100, 22);
+        SetColor(parent.GetColor());
+        SetText(text);
+    }
+    void SetTextAlign(TextAlign a) override {
+        if (!alive_)
+            return;
+        align_ = a;
+        wrap_ = true; // setting the alignment drops the no-word-wrap style
+        w_->redraw();
+    }
+    TextAlign GetTextAlign() const override { return align_; }
+    void SetAutoSize(bool on) override {
+        if (!alive_)
+            return;
+        autoSize_ = on;
+        Fit();
+    }
+    bool AutoSize() const override { return autoSize_; }
+
+protected:
+    void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
+    void TextChanged() override { Fit(); }
+    void FontChanged() override {
+        Fit();
+        w_->redraw();
+    }
+    void Released(const MouseData&) override { Fire(onClick_); }
+    void ApplyBox() override { w_->redraw(); }
+
+    void DrawSelf(const std::function<void()>&) override {
+        int ox = 0, oy = 0;
+        Origin(*w_, false, ox, oy);
+        const int w = w_->w(), h = w_->h();
+        fl_push_clip(ox, oy, w, h);
+        if (!transparent_) {
+            fl_color(FlColor(b_.ResolveColor(color_)));
+            fl_rectf(ox, oy, w, h);
+        }
+        const Fl_Boxtype edge = EdgeBox(FL_NO_BOX);
+        if (edge != FL_NO_BOX)
+            fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h,
+                        FL_BLACK);
+        fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
+                          : FlColor(b_.ResolveColor(sys::GrayText)));
+        std::vector<std::string> lines;
+        if (wrap_ && !autoSize_)
+            lines = WrapWords(font_, text_, w);
+        else
+            lines.push_back(utf8_);
+        int tw = 0, th = 0;
+        MeasureText(font_, "A", tw, th);
+        int y = oy;
+        for (const std::string& line : lines) {
+            int lw = 0, lh = 0;
+            MeasureText(font_, Utf8ToCp1251(line), lw, lh);
+            int x = ox;
+            if (align_ == TextAlign::Right)
+                x = ox + w - lw;
+            else if (align_ == TextAlign::Center)
+                x = ox + (w - lw) / 2;
+            DrawTextLine(font_, line, x, y);
+            y += th;
+        }
+        fl_pop_clip();
+    }
+
+private:
+    void Fit() {
+        if (!autoSize_)
+            return;
+        Text measured = text_;
+        if ((font_.style & fs::Italic) && !measured.empty())
+            measured += ' ';
+        int w = 0, h = 0;
+        if (!text_.empty())
+            MeasureText(font_, measured, w, h);
+        const bool fitW = dock_ == Dock::Off || dock_ == Dock::Left || dock_ == Dock::Right;
+        const bool fitH = dock_ == Dock::Off || dock_ == Dock::Top || dock_ == Dock::Bottom;
+        SetSize(fitW ? w + 1 : 0, fitH ? h + 1 : 0);
+    }
+
+    TextAlign align_ = TextAlign::Left;
+    bool autoSize_ = false;
+    bool wrap_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Button
+
+class FButton final : public FControl<Button> {
+public:
+    using W = Hooked<Fl_Button>;
+
+    FButton(FltkBackend& b, Control& parent, const Text& caption)
+        : FControl<Button>(b, &parent, NewChildWidget<W>(parent)) {
+        static_cast<W*>(w_)->hooks = this;
+        w_->callback(&FButton::ClickCallback, this);
+        w_->when(FL_WHEN_RELEASE);
+        tabStop_ = true;
+        style_ = ws::TabStop;
+        bounds_ = {0, 0, 64, 22};
+        w_->resize(0, 0, 64, 22);
+        SetColor(parent.GetColor());
+        SetText(caption);
+    }
+    void SetDefault(bool on) override {
+        if (!alive_)
+            return;
+        if (on)
+            style_ |= ws::DefPushButton;
+        else
+            style_ &= ~ws::DefPushButton;
+        if (auto* w = dynamic_cast<FWindow*>(TopWindowOf(parent_))) {
+            if (on)
+                w->defaultButton_ = this;
+            else
+                w->defaultButton_ = nullptr;
+        }
+        w_->redraw();
+    }
+    bool IsDefault() const override { return (style_ & ws::DefPushButton) != 0; }
+
+    void Click() { Fire(onClick_); }
+
+protected:
+    void DetachWidget() override {
+        static_cast<W*>(w_)->hooks = nullptr;
+        w_->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
+    }
+    bool AcceptsFocus() const override { return true; }
+    void StyleChanged() override { w_->redraw(); }
+
+    int OwnKey(std::int32_t key, char, bool, const std::function<int(int)>&) override {
+        if (key == vk::Space) {
+            Click();
+            return 1;
+        }
+        return 0;
+    }
+
+    void DrawSelf(const std::function<void()>&) override {
+        auto* b = static_cast<Fl_Button*>(w_);
+        const int x = w_->x(), y = w_->y(), w = w_->w(), h = w_->h();
+        const bool down = b->value() != 0;
+        const bool flat = (style_ & ws::Flat) != 0;
+        const Fl_Color face = FlColor(b_.ResolveColor(color_));
+        int bx = x, by = y, bw = w, bh = h;
+        if (IsDefault() || Focused()) {
+            // The default (or focused) push button wears an extra dark rim.
+            fl_color(FL_BLACK);
+            fl_rect(x, y, w, h);
+            ++bx, ++by, bw -= 2, bh -= 2;
+        }
+        fl_draw_box(flat ? (down ? FL_THIN_DOWN_BOX : FL_THIN_UP_BOX)
+                         : (down ? FL_DOWN_BOX : FL_UP_BOX),
+                    bx, by, bw, bh, face);
+        // The caption, centred; '&' marks a mnemonic as on Windows ("&&" is one '&').
+        Text caption;
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == '&' && i + 1 < text_.size())
+                ++i;
+            caption += text_[i];
+        }
+        std::vector<std::string> lines;
+        if (style_ & ws::MultiLine)
+            lines = WrapWords(font_, caption, bw - 8);
+        else
+            lines.push_back(Cp1251ToUtf8(caption));
+        int tw = 0, th = 0;
+        MeasureText(font_, "A", tw, th);
+        const int total = th * static_cast<int>(lines.size());
+        int ty = by + (bh - total) / 2 + (down ? 1 : 0);
+        fl_push_clip(bx + 2, by + 2, bw - 4, bh - 4);
+        fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
+                          : FlColor(b_.ResolveColor(sys::GrayText)));
+        for (const std::string& line : lines) {
+            int lw = 0, lh = 0;
+            MeasureText(font_, Utf8ToCp1251(line), lw, lh);
+            DrawTextLine(font_, line, bx + (bw - lw) / 2 + (down ? 1 : 0), ty);
+            ty += th;
+        }
+        fl_pop_clip();
+        if (Focused()) {
+            fl_color(FL_BLACK);
+            fl_line_style(FL_DOT);
+            fl_rect(bx + 3, by + 3, bw - 6, bh - 6);
+            fl_line_style(0);
+        }
+    }
+
+private:
+    static void ClickCallback(Fl_Widget*, void* self) {
+        auto* me = static_cast<FButton*>(self);
+        me->b_.GuardVoid([me] { me->Click(); });
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Paint box
+
+class FPaintBox final : public FControl<PaintBox> {
+public:
+    using W = Hooked<Fl_Box>;
+
+    FPaintBox(FltkBackend& b, Control& parent)
+        : FControl<PaintBox>(b, &parent, NewChildWidget<W>(parent)) {
+        static_cast<W*>(w_)->hooks = this;
+        w_->box(FL_NO_BOX);
+        bounds_ = {0, 0, 64, 64};
+        w_->resize(0, 0, 64, 64);
+        SetColor(parent.GetColor());
+    }
+
+protected:
+    void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
+    void Released(const MouseData&) override { Fire(onClick_); }
+    void DrawSelf(const std::function<void()>&) override {
+        FltkCanvas canvas(w_->x(), w_->y(), w_->w(), w_->h());
+        if (onPaint_) {
+            PaintHandler h = onPaint_;
+            h(*this, canvas);
+        } else {
+            canvas.FillRect({0, 0, w_->w(), w_->h()}, color_);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Shared helpers
+
+Window* TopWindowOf(Control* c) {
+    for (; c; c = c->Parent())
+        if (c->GetKind() == Kind::Window)
+            return static_cast<Window*>(c);
+    return nullptr;
+}
+
+bool Focusable(Control& c) {
+    for (Control* p = &c; p; p = p->Parent()) {
+        if (!p->Alive() || !p->Visible() || !p->Enabled())
+            return false;
+        if (p->GetKind() == Kind::Window)
+            break;
+    }
+    return c.TabStop() && c.GetKind() != Kind::Window;
+}
+
+bool NavigateTab(Window& w, Control* from, bool backward) {
+    std::vector<Control*> order;
+    CollectTabOrder(w, order);
+    if (Control* c = NextInTabOrder(order, from, backward, Focusable)) {
+        c->SetFocus();
+        return true;
+    }
+    return false;
+}
+
+void PressDefaultButton(Window& w) {
+    auto* fw = dynamic_cast<FWindow*>(&w);
+    if (!fw || !fw->defaultButton_)
+        return;
+    Control* b = fw->defaultButton_;
+    if (b->Alive() && b->Visible() && b->Enabled())
+        static_cast<FButton*>(b)->Click();
+}
+
+void RememberFocus(Window& w, Control* c) {
+    if (auto* fw = dynamic_cast<FWindow*>(&w))
+        fw->lastFocus_ = c;
+}
+
+// Activation of one of our windows, from the X focus events.
+void WindowActivated(Control* c, bool active) {
+    if (auto* fw = dynamic_cast<FWindow*>(c))
+        fw->Activated(active);
+}
+
+int FlCursorFor(std::uintptr_t id) {
+    switch (id) {
+    case cursor::Arrow: return FL_CURSOR_ARROW;
+    case cursor::IBeam: return FL_CURSOR_INSERT;
+    case cursor::Wait: return FL_CURSOR_WAIT;
+    case cursor::Cross: return FL_CURSOR_CROSS;
+    case cursor::UpArrow: return FL_CURSOR_N;
+    case cursor::SizeNWSE: return FL_CURSOR_NWSE;
+    case cursor::SizeNESW: return FL_CURSOR_NESW;
+    case cursor::SizeWE: return FL_CURSOR_WE;
+    case cursor::SizeNS: return FL_CURSOR_NS;
+    case cursor::SizeAll: return FL_CURSOR_MOVE;
+    case cursor::No: return FL_CURSOR_WAIT;
+    case cursor::Hand: return FL_CURSOR_HAND;
+    case cursor::Help: return FL_CURSOR_HELP;
+    default: return -1;
+    }
+}
+
+Window* MakeFltkWindow(FltkBackend& b, Control* parent, const Text& title) {
+    return new FWindow(b, parent, title);
+}
+Label* MakeFltkLabel(FltkBackend& b, Control& parent, const Text& text) {
+    return new FLabel(b, parent, text);
+}
+Button* MakeFltkButton(FltkBackend& b, Control& parent, const Text& caption) {
+    return new FButton(b, parent, caption);
+}
+PaintBox* MakeFltkPaintBox(FltkBackend& b, Control& parent) { return new FPaintBox(b, parent); }
+Fl_Widget* AddToParentWindow(Control& parent, Fl_Widget* w) {
+    Control* host = &parent;
+    while (host && host->GetKind() != Kind::Window)
+        host = host->Parent();
+    if (auto* fw = dynamic_cast<FWindow*>(host))
+        fw->win()->add(w);
+    return w;
+}
+
+} // namespace tk::fltk

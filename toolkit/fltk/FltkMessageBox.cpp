@@ -1,0 +1,235 @@
+// Two windows of our own on FLTK: the message box (modal for the whole
+// program, with the Windows habit of copying its content on Ctrl+C) and the
+// tip window the tooltip manager shows. FLTK's fl_alert and its tooltips do
+// not fit: the first treats '@' specially and has no Ctrl+C, the second
+// never hides on a timer of ours.
+#include "toolkit/Cp1251.h"
+#include "toolkit/fltk/FltkBackend.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace tk::fltk {
+
+namespace {
+
+std::vector<Text> SplitLines(const Text& text) {
+    std::vector<Text> lines;
+    Text line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+FontSpec BoxFont() {
+    FontSpec f;
+    f.name = "MS Shell Dlg 2";
+    f.height = -12; // the message font of a 96 dpi Windows desktop
+    return f;
+}
+
+class BoxWindow final : public Fl_Double_Window {
+public:
+    BoxWindow(int w, int h, const Text& caption, const Text& text, MsgIcon icon)
+        : Fl_Double_Window(w, h), caption_(caption), text_(text), icon_(icon),
+          lines_(SplitLines(text)) {}
+
+    int handle(int event) override {
+        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+            const int key = Fl::event_key();
+            if ((Fl::event_state() & FL_CTRL) && (key == 'c' || key == FL_Insert)) {
+                CopyToClipboard(Cp1251ToUtf8(MessageBoxClipboardText(caption_, text_)));
+                return 1;
+            }
+            if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {
+                hide();
+                return 1;
+            }
+            if (event == FL_KEYBOARD)
+                return 1;
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+    void draw() override {
+        fl_color(FlColor(ResolveColorValue(sys::Window)));
+        fl_rectf(0, 0, w(), h());
+        fl_color(FlColor(ResolveColorValue(sys::BtnFace)));
+        fl_rectf(0, h() - 42, w(), 42);
+        int x = 20;
+        if (icon_ != MsgIcon::Plain) {
+            const bool error = icon_ == MsgIcon::Error;
+            fl_color(error ? fl_rgb_color(232, 17, 35) : fl_rgb_color(0, 99, 177));
+            fl_pie(x, 22, 32, 32, 0, 360);
+            fl_color(FL_WHITE);
+            if (error) {
+                fl_line_style(FL_SOLID, 3);
+                fl_line(x + 10, 32, x + 22, 44);
+                fl_line(x + 22, 32, x + 10, 44);
+                fl_line_style(0);
+            } else {
+                fl_rectf(x + 14, 29, 4, 4);
+                fl_rectf(x + 14, 35, 4, 12);
+            }
+            x += 32 + 14;
+        }
+        fl_color(FL_BLACK);
+        const FontSpec f = BoxFont();
+        int tw = 0, th = 0;
+        MeasureText(f, "A", tw, th);
+        int y = std::max(26, 38 - th * static_cast<int>(lines_.size()) / 2);
+        for (const Text& line : lines_) {
+            DrawTextLine(f, Cp1251ToUtf8(line), x, y);
+            y += th;
+        }
+        draw_children();
+    }
+
+private:
+    Text caption_, text_;
+    MsgIcon icon_;
+    std::vector<Text> lines_;
+};
+
+class FTip final : public TipWindow {
+public:
+    class W final : public Fl_Menu_Window {
+    public:
+        explicit W(FTip& tip) : Fl_Menu_Window(0, 0, 10, 10), tip_(tip) {}
+        void draw() override {
+            fl_color(FlColor(ResolveColorValue(tip_.back_)));
+            fl_rectf(0, 0, w(), h());
+            fl_color(FlColor(ResolveColorValue(sys::WindowText)));
+            fl_rect(0, 0, w(), h());
+            fl_color(FlColor(ResolveColorValue(tip_.textColor_)));
+            DrawTextLine(tip_.font_, Cp1251ToUtf8(tip_.text_), 3 + tip_.margin_,
+                         2 + tip_.margin_);
+        }
+
+    private:
+        FTip& tip_;
+    };
+
+    FTip() {
+        EnsureDisplay();
+        Fl_Group::current(nullptr);
+        win_ = std::make_unique<W>(*this);
+        win_->end();
+        win_->set_override();
+        win_->clear_border();
+        Fl_Group::current(nullptr);
+        font_.name = "Tahoma";
+        font_.height = -11;
+    }
+    ~FTip() override { win_->hide(); }
+    void SetText(const Text& text) override {
+        text_ = text;
+        Refit();
+    }
+    Text GetText() const override { return text_; }
+    void SetFont(const FontSpec& font) override {
+        font_ = font;
+        Refit();
+    }
+    void SetColors(Color text, Color back) override {
+        textColor_ = text;
+        back_ = back;
+        win_->redraw();
+    }
+    void SetMargin(std::int32_t pixels) override {
+        margin_ = std::max(0, pixels);
+        Refit();
+    }
+    void SetMaxWidth(std::int32_t pixels) override {
+        maxWidth_ = pixels;
+        Refit();
+    }
+    void ShowAt(std::int32_t x, std::int32_t y) override {
+        win_->position(x, y);
+        win_->show();
+        win_->redraw();
+    }
+    void Hide() override { win_->hide(); }
+    bool Visible() const override { return win_->shown() && win_->visible(); }
+    Rect Bounds() const override {
+        return {win_->x(), win_->y(), win_->x() + win_->w(), win_->y() + win_->h()};
+    }
+
+private:
+    void Refit() {
+        int w = 0, h = 0;
+        MeasureText(font_, text_, w, h);
+        w += 6 + 2 * margin_;
+        h += 4 + 2 * margin_;
+        if (maxWidth_ > 0)
+            w = std::min(w, maxWidth_);
+        win_->size(std::max(1, w), std::max(1, h));
+        win_->redraw();
+    }
+
+    std::unique_ptr<W> win_;
+    Text text_;
+    FontSpec font_;
+    Color textColor_ = sys::InfoText, back_ = sys::InfoBk;
+    std::int32_t margin_ = 0, maxWidth_ = -1;
+};
+
+} // namespace
+
+void FltkBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) {
+    const Text cap = caption.empty() ? Text("Error") : caption;
+    try {
+        EnsureDisplay();
+    } catch (const std::runtime_error&) {
+        // No screen to show it on: the terminal is the last place left.
+        std::fprintf(stderr, "%s\n%s\n", Cp1251ToUtf8(cap).c_str(), Cp1251ToUtf8(text).c_str());
+        return;
+    }
+    const FontSpec f = BoxFont();
+    int textW = 0, lineH = 0;
+    const std::vector<Text> lines = SplitLines(text);
+    for (const Text& line : lines) {
+        int w = 0;
+        MeasureText(f, line, w, lineH);
+        textW = std::max(textW, w);
+    }
+    const int iconW = icon == MsgIcon::Plain ? 0 : 32 + 14;
+    const int textH = lineH * static_cast<int>(lines.size());
+    const int w = std::clamp(20 + iconW + textW + 30, 180, Fl::w());
+    const int h = std::max(26 + textH, 22 + 32) + 20 + 42;
+
+    Fl_Group::current(nullptr);
+    BoxWindow box(w, h, cap, text, icon);
+    const std::string title = Cp1251ToUtf8(cap);
+    box.copy_label(title.c_str());
+    auto* ok = new Fl_Button((w - 75) / 2 - 0, h - 42 + 10, 75, 23, "OK");
+    ok->callback([](Fl_Widget* b, void*) { b->window()->hide(); });
+    box.end();
+    box.callback([](Fl_Widget* b, void*) { b->hide(); }); // close button, Escape
+    Fl_Group::current(nullptr);
+    box.position((Fl::w() - w) / 2, (Fl::h() - h) / 2);
+    box.set_modal(); // every other window of the program is held while it is up
+    box.show();
+    ok->take_focus();
+    while (box.shown())
+        Fl::wait();
+}
+
+std::unique_ptr<TipWindow> MakeFltkTip(FltkBackend&) { return std::make_unique<FTip>(); }
+
+} // namespace tk::fltk
