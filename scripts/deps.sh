@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig1-dev
   fonts-liberation fonts-dejavu-core
+  lintian desktop-file-utils groff dpkg-dev
   xvfb xdotool xclip x11-utils imagemagick
 )
 

@@ -26,3 +26,6 @@ if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under Xvfb"
   bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
 fi
+
+echo "== Debian package (builds, lints; as root installs, runs and removes it)"
+ctest --test-dir build -L package --output-on-failure
