@@ -26,7 +26,10 @@ double RoundToDouble(long double value) {
     // the value in an 80-bit register instead.
     volatile double stored = static_cast<double>(value);
     const double result = stored;
-    if (std::isinf(result) && std::isfinite(value))
+    // Every operand is a finite double, so an infinite result, whether the
+    // extended product itself overflowed (99e4931) or only its rounding did,
+    // is the overflow fault.
+    if (std::isinf(result))
         RaiseFloatOverflow();
     return result;
 }

@@ -81,6 +81,7 @@ TEST_F(ConvTest, StrToRealFaultsWithOverflow) {
         std::string(309, '9'),
         "2.5" + std::string(400, '0') + "e308",
         "0.00001e-5000",
+        "99e4931",      // the extended product itself leaves the range
     };
     for (const std::string& text : rows) {
         SCOPED_TRACE("text: " + text.substr(0, 40));
@@ -194,13 +195,16 @@ TEST_F(ConvTest, PowerOfTenInExtendedPrecision) {
     }
 }
 
-TEST_F(ConvTest, RoundToDoubleFaultsOnlyWhenAFiniteValueLeavesTheRange) {
+TEST_F(ConvTest, RoundToDoubleFaultsWhenTheResultLeavesTheRange) {
     EXPECT_EQ(RoundToDouble(0.1L), 0.1);
     EXPECT_EQ(RoundToDouble(1e-400L), 0.0); // underflow is silent
-    EXPECT_TRUE(std::isinf(RoundToDouble(std::numeric_limits<long double>::infinity())));
-    const auto fault = CatchFault([] { (void)RoundToDouble(1e309L); });
-    ASSERT_TRUE(fault.has_value());
-    EXPECT_EQ(fault->ErrorKind, kKindOverflow);
+    // An extended value beyond the double range, or one that already
+    // overflowed the extended range, never reaches a double.
+    for (const long double value : {1e309L, -1e309L, std::numeric_limits<long double>::infinity()}) {
+        const auto fault = CatchFault([value] { (void)RoundToDouble(value); });
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_EQ(fault->ErrorKind, kKindOverflow);
+    }
 }
 
 } // namespace
