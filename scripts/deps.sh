@@ -4,12 +4,12 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig1-dev
   fonts-liberation fonts-dejavu-core
   lintian desktop-file-utils groff dpkg-dev
-  xvfb xdotool xclip x11-utils imagemagick
+  xvfb xdotool xclip x11-utils imagemagick strace valgrind
 )
 
 missing=()

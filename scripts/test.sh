@@ -22,6 +22,9 @@ cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L 'unit|cli' --output-on-failure -j "$JOBS"
 
+echo "== short fuzzing runs (clang, libFuzzer with the sanitizers)"
+bash tests/fuzz/run-short.sh 20
+
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under Xvfb"
   bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
