@@ -1,0 +1,6 @@
+// rectifier: the calculator window.
+#include "app/Process.h"
+
+int main(int argc, char** argv) {
+    return RunProcess(argc, argv);
+}

@@ -1,0 +1,436 @@
+#include "CalculatorPage.h"
+
+#include "toolkit/Cp1251.h"
+
+#include "x11util.h"
+
+#include <X11/Xatom.h>
+
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+const char* RectifierPath() {
+    return RECTIFIER_PROGRAM;
+}
+const char* ProbePath() {
+    return PROBE_PROGRAM;
+}
+const char* FaultsPath() {
+    return FAULTS_PROGRAM;
+}
+const char* CloseToolPath() {
+    return X11CLOSE_PROGRAM;
+}
+const char* SourceDir() {
+    return SOURCE_DIR;
+}
+
+bool WaitFor(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+namespace {
+
+std::vector<char*> CArgs(const std::vector<std::string>& args) {
+    std::vector<char*> out;
+    for (const std::string& a : args)
+        out.push_back(const_cast<char*>(a.c_str()));
+    out.push_back(nullptr);
+    return out;
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& argv, std::string* out, const std::string* in) {
+    int outPipe[2] = {-1, -1};
+    int inPipe[2] = {-1, -1};
+    if ((out && ::pipe(outPipe) != 0) || (in && ::pipe(inPipe) != 0))
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (out) {
+            ::dup2(outPipe[1], 1);
+            ::close(outPipe[0]);
+            ::close(outPipe[1]);
+        } else {
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 1);
+        }
+        if (in) {
+            ::dup2(inPipe[0], 0);
+            ::close(inPipe[0]);
+            ::close(inPipe[1]);
+        }
+        auto args = CArgs(argv);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    if (in) {
+        ::close(inPipe[0]);
+        const char* p = in->data();
+        std::size_t left = in->size();
+        while (left > 0) {
+            const ssize_t n = ::write(inPipe[1], p, left);
+            if (n <= 0)
+                break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        ::close(inPipe[1]);
+    }
+    if (out) {
+        ::close(outPipe[1]);
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(outPipe[0], buf, sizeof buf)) > 0)
+            out->append(buf, static_cast<std::size_t>(n));
+        ::close(outPipe[0]);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// ---------------------------------------------------------------------------
+
+TProcess::TProcess(const std::string& path, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env) {
+    char name[] = "/tmp/rect-e2e-stderr.XXXXXX";
+    const int errFd = ::mkstemp(name);
+    errPath_ = name;
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        for (const std::string& e : env)
+            ::putenv(const_cast<char*>(e.c_str()));
+        if (errFd >= 0)
+            ::dup2(errFd, 2);
+        auto cargs = CArgs(argv);
+        ::execv(cargs[0], cargs.data());
+        ::_exit(127);
+    }
+    if (errFd >= 0)
+        ::close(errFd);
+}
+
+TProcess::~TProcess() {
+    if (Running()) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    ::unlink(errPath_.c_str());
+}
+
+bool TProcess::Running() {
+    if (pid_ <= 0 || code_)
+        return false;
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    if (r == pid_)
+        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    else
+        code_ = -1000;
+    return false;
+}
+
+std::optional<int> TProcess::WaitForExit(double seconds) {
+    WaitFor([&] { return !Running(); }, seconds);
+    return code_;
+}
+
+std::string TProcess::Stderr() const {
+    std::ifstream f(errPath_);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// ---------------------------------------------------------------------------
+
+std::string TCalculatorPage::Title() {
+    return Cp1251ToUtf8(kMainFormCaption);
+}
+
+TCalculatorPage::TCalculatorPage(const std::vector<std::string>& args, const std::string& program,
+                                 const std::vector<std::string>& env) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        throw std::runtime_error("no X display: run under tests/e2e/with-xvfb.sh");
+    // No other instance may still be around: titles must be unique.
+    WaitForNoWindow(display_, Title().c_str(), 10.0);
+    process_ = std::make_unique<TProcess>(program, args, env);
+    window_ = WaitForWindow(display_, Title().c_str(), 20.0);
+    if (window_) {
+        // Mapped is not yet drawn: wait until the title label has ink.
+        WaitFor([&] {
+            const TImage img = Grab(RectOf("ButtonCalc"));
+            for (const TRgb& p : img.Pixels)
+                if (p.R < 80 && p.G < 80 && p.B < 80)
+                    return true;
+            return false;
+        });
+    }
+}
+
+TCalculatorPage::~TCalculatorPage() {
+    process_.reset();
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+TCalculatorPage::TCalculatorPage(TNoProgram) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        throw std::runtime_error("no X display: run under tests/e2e/with-xvfb.sh");
+}
+
+TRect TCalculatorPage::WindowRectOf(TWindow w) const {
+    TRect r;
+    if (!w)
+        return r;
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    Window child = 0;
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &r.Left, &r.Top, &child);
+    r.Width = a.width;
+    r.Height = a.height;
+    return r;
+}
+
+const TLayoutEntry& TCalculatorPage::Control(const char* name) {
+    const TLayoutEntry* e = FindLayoutEntry(name);
+    if (!e)
+        throw std::invalid_argument(std::string("no control named ") + name);
+    return *e;
+}
+
+TRect TCalculatorPage::RectOf(const char* name) {
+    const TLayoutEntry& e = Control(name);
+    return {e.Left, e.Top, e.Width, e.Height};
+}
+
+void TCalculatorPage::ClickAt(int clientX, int clientY) {
+    const TRect w = WindowRect();
+    RunTool({"xdotool", "mousemove", std::to_string(w.Left + clientX),
+             std::to_string(w.Top + clientY), "click", "1"});
+}
+
+void TCalculatorPage::MoveTo(const char* name) {
+    const TRect r = RectOf(name);
+    const TRect w = WindowRect();
+    RunTool({"xdotool", "mousemove", std::to_string(w.Left + r.Left + r.Width / 2),
+             std::to_string(w.Top + r.Top + r.Height / 2)});
+}
+
+void TCalculatorPage::Click(const char* name) {
+    const TRect r = RectOf(name);
+    ClickAt(r.Left + r.Width / 2, r.Top + r.Height / 2);
+}
+
+void TCalculatorPage::Key(const std::string& keys) {
+    std::vector<std::string> argv{"xdotool", "key", "--delay", "40"};
+    std::istringstream words(keys);
+    for (std::string k; words >> k;)
+        argv.push_back(k);
+    RunTool(argv);
+}
+
+void TCalculatorPage::TypeText(const std::string& utf8) {
+    if (!utf8.empty())
+        RunTool({"xdotool", "type", "--delay", "40", "--", utf8});
+}
+
+void TCalculatorPage::TypeInto(const char* name, const std::string& utf8) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Click(name);
+        Key("ctrl+a");
+        if (utf8.empty())
+            Key("BackSpace");
+        else
+            TypeText(utf8);
+        if (utf8.empty() || CopyFocused() == utf8)
+            return;
+    }
+}
+
+void TCalculatorPage::EnterInputs(const std::string& u, const std::string& p, const std::string& f,
+                                  const std::string& i) {
+    TypeInto("EditVoltage", u);
+    TypeInto("EditRipple", p);
+    TypeInto("EditFrequency", f);
+    TypeInto("EditCurrent", i);
+}
+
+void TCalculatorPage::PressButton() {
+    Click("ButtonCalc");
+}
+
+void TCalculatorPage::PressButtonBySpace() {
+    Key("space");
+}
+
+void TCalculatorPage::ResetClipboard() {
+    const std::string marker = kClipboardMarker;
+    RunTool({"xclip", "-selection", "clipboard", "-i"}, nullptr, &marker);
+    WaitFor([] { return Clipboard() == kClipboardMarker; }, 5.0);
+}
+
+std::string TCalculatorPage::Clipboard() {
+    std::string out;
+    if (RunTool({"xclip", "-o", "-selection", "clipboard"}, &out) != 0)
+        return {};
+    return out;
+}
+
+std::optional<std::string> TCalculatorPage::CopyFocused(double seconds) {
+    ResetClipboard();
+    Key("ctrl+a ctrl+c");
+    std::string text;
+    if (!WaitFor(
+            [&] {
+                text = Clipboard();
+                return text != kClipboardMarker;
+            },
+            seconds))
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> TCalculatorPage::Read(const char* name, double seconds) {
+    Click(name);
+    return CopyFocused(seconds);
+}
+
+std::vector<std::string> TCalculatorPage::Outputs() {
+    std::vector<std::string> out;
+    for (const char* name :
+         {"EditDiodeVoltage", "EditDiodeCurrent", "EditCapacitance", "EditCapacitorVoltage"})
+        out.push_back(Read(name).value_or("<nothing copied>"));
+    return out;
+}
+
+TImage TCalculatorPage::GrabScreen(const TRect& r) const {
+    TImage img;
+    XImage* x = XGetImage(display_, DefaultRootWindow(display_), r.Left, r.Top,
+                          static_cast<unsigned>(r.Width), static_cast<unsigned>(r.Height),
+                          AllPlanes, ZPixmap);
+    if (!x)
+        return img;
+    img.Width = r.Width;
+    img.Height = r.Height;
+    img.Pixels.resize(static_cast<std::size_t>(r.Width * r.Height));
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return std::uint8_t{0};
+        int shift = 0;
+        while (!((mask >> shift) & 1ul))
+            ++shift;
+        const unsigned long v = (pixel & mask) >> shift;
+        const unsigned long max = mask >> shift;
+        return static_cast<std::uint8_t>(v * 255ul / max);
+    };
+    for (int y = 0; y < r.Height; ++y)
+        for (int xx = 0; xx < r.Width; ++xx) {
+            const unsigned long p = XGetPixel(x, xx, y);
+            img.Pixels[static_cast<std::size_t>(y * r.Width + xx)] = {
+                channel(p, x->red_mask), channel(p, x->green_mask), channel(p, x->blue_mask)};
+        }
+    XDestroyImage(x);
+    return img;
+}
+
+TImage TCalculatorPage::Grab(const TRect& r) const {
+    const TRect w = WindowRect();
+    return GrabScreen({w.Left + r.Left, w.Top + r.Top, r.Width, r.Height});
+}
+
+void TCalculatorPage::CloseByWindowManager() {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window_));
+    RunTool({CloseToolPath(), "--id", id});
+}
+
+TWindow TCalculatorPage::WaitForWindowNamed(const std::string& title, double seconds) const {
+    return WaitForWindow(display_, title.c_str(), seconds);
+}
+
+TWindow TCalculatorPage::FindWindowNamed(const std::string& title) const {
+    return FindWindowByName(display_, title.c_str());
+}
+
+bool TCalculatorPage::SizeLimits(int& minW, int& minH, int& maxW, int& maxH) const {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!window_ || !XGetWMNormalHints(display_, window_, &hints, &supplied))
+        return false;
+    if (!(hints.flags & PMinSize) || !(hints.flags & PMaxSize))
+        return false;
+    minW = hints.min_width;
+    minH = hints.min_height;
+    maxW = hints.max_width;
+    maxH = hints.max_height;
+    return true;
+}
+
+bool TCalculatorPage::IconSize(unsigned long& w, unsigned long& h) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+    if (!window_ ||
+        XGetWindowProperty(display_, window_, icon, 0, 2, False, XA_CARDINAL, &type, &format, &n,
+                           &after, &data) != Success ||
+        !data)
+        return false;
+    const bool ok = n == 2;
+    if (ok) {
+        const auto* size = reinterpret_cast<const unsigned long*>(data);
+        w = size[0];
+        h = size[1];
+    }
+    XFree(data);
+    return ok;
+}
+
+bool TCalculatorPage::WaitForNoWindowNamed(const std::string& title, double seconds) const {
+    return WaitForNoWindow(display_, title.c_str(), seconds) != 0;
+}
+
+std::string BoxCopy(const std::string& caption, const std::string& text) {
+    const std::string rule = "---------------------------\r\n";
+    return rule + caption + "\r\n" + rule + text + "\r\n" + rule + "OK   \r\n" + rule;
+}
+
+} // namespace e2e
