@@ -70,6 +70,19 @@ extern std::int32_t ScreenDpiY;
 // so 8 points at 96 dpi give -11 and size 0 gives 0 (the toolkit's default).
 std::int32_t PointsToHeight(std::int32_t size);
 
+// The toolkit's alignment for the components' alignment byte: 0 left,
+// 1 right, 2 centre; any other value reads as left.
+inline tk::TextAlign TextAlignOf(std::uint8_t alignment) {
+    switch (alignment) {
+    case 1:
+        return tk::TextAlign::Right;
+    case 2:
+        return tk::TextAlign::Center;
+    default:
+        return tk::TextAlign::Left;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The control unit's start-up and shutdown (once per process, before the
 // scheme is built / after it is gone). Start-up initialises the common

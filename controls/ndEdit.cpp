@@ -1,21 +1,6 @@
 // TNDEdit: the native edit box, its text entries, change and Enter handling.
 #include "controls/ndEdit.h"
 
-namespace {
-
-tk::TextAlign AlignOf(std::uint8_t alignment) {
-    switch (alignment) {
-    case 1:
-        return tk::TextAlign::Right;
-    case 2:
-        return tk::TextAlign::Center;
-    default:
-        return tk::TextAlign::Left;
-    }
-}
-
-} // namespace
-
 tk::Edit* TNDEdit::EditControl() const {
     return static_cast<tk::Edit*>(Control);
 }
@@ -27,7 +12,7 @@ void TNDEdit::Init() {
     // which leaves the platform's own password character in place.
     tk::Edit* edit = Toolkit().NewEdit(*ParentControl, true, ReadOnly != 0);
     Control = edit;
-    edit->SetTextAlign(AlignOf(Alignment));
+    edit->SetTextAlign(TextAlignOf(Alignment));
     TNDWin::Init();
     edit->SetMaxLength(MaxLength);
     edit->SetOnChange([this](tk::Control&) { DoChange(); });

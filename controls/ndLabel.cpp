@@ -1,21 +1,6 @@
 // TNDLabel: the native label, its auto-size and alignment, clicks and hover.
 #include "controls/ndLabel.h"
 
-namespace {
-
-tk::TextAlign AlignOf(std::uint8_t alignment) {
-    switch (alignment) {
-    case 1:
-        return tk::TextAlign::Right;
-    case 2:
-        return tk::TextAlign::Center;
-    default:
-        return tk::TextAlign::Left;
-    }
-}
-
-} // namespace
-
 TNDLabel::TNDLabel(tk::Control* parent) : TNDWin(parent) {
     if (!parent)
         return;
@@ -34,7 +19,7 @@ void TNDLabel::SetAutoSize(bool on) {
 
 void TNDLabel::SetAlignment(std::uint8_t alignment) {
     if (tk::Label* label = LabelControl())
-        label->SetTextAlign(AlignOf(alignment));
+        label->SetTextAlign(TextAlignOf(alignment));
 }
 
 void TNDLabel::Init() {
