@@ -17,6 +17,11 @@ constexpr int kExitOk = 0;
 constexpr int kExitFault = 1; // a calculation faulted (or a batch line was wrong)
 constexpr int kExitUsage = 2;
 
+// The whole process around RunRectCalc: floating-point word, error module,
+// live links, then the command on the standard streams. args excludes the
+// program name; the result is the exit code.
+int RectCalcProcess(const std::vector<std::string>& args);
+
 // Runs one invocation; args excludes the program name.
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err);

@@ -111,7 +111,7 @@ Exception FaultToException(const TFaultRecord& fault) {
         const std::string access = LoadMessage(fault.Params[0] != 0 ? kMsgWrite : kMsgRead);
         const TModuleAddress where = LocateAddress(fault.Address);
         if (where.InModule) {
-            const std::size_t slash = where.Path.find_last_of('/');
+            const std::size_t slash = where.Path.find_last_of("/\\");
             const std::string name =
                 slash == std::string::npos ? where.Path : where.Path.substr(slash + 1);
             return Exception(18, LoadMessage(kMsgAccessViolationModule),

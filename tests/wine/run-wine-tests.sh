@@ -1,0 +1,336 @@
+#!/usr/bin/env bash
+# run-wine-tests.sh — the Windows build under Wine: cross-builds rectifier.exe,
+# rectcalc.exe and the test driver (build-win), makes a private Wine prefix and
+# runs, on a private Xvfb display, the scenarios of the Linux real-window
+# tests: the worked examples, edge cases, "/ih" and its variants with their
+# exit codes, the overflow report with exit code 1, Tab order, typing, closing
+# with exit code 0; then checks that rectcalc.exe --batch writes exactly the
+# bytes the Linux rectcalc writes. A screenshot of the window is left in
+# build-win/wine-window.png.
+#
+# Needs: g++-mingw-w64-x86-64 wine wine64 xvfb xdotool imagemagick, and the
+# Linux rectcalc (built into build-w when missing). Exit code 0 when every
+# check passed.
+set -u
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+BUILD=${RECT_WIN_BUILD:-$ROOT/build-win}
+LINUX_BUILD=${RECT_LINUX_BUILD:-$ROOT/build-w}
+
+if [ "${1:-}" != "--inner" ]; then
+  set -e
+  for tool in x86_64-w64-mingw32-g++ wine xdotool Xvfb; do
+    command -v "$tool" >/dev/null || { echo "run-wine-tests: $tool is missing" >&2; exit 2; }
+  done
+  echo "== cross build ($BUILD)"
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
+    -DRECT_WERROR=ON >/dev/null
+  cmake --build "$BUILD" -j 2 --target rectifier rectcalc
+  cmake -S tests/wine -B "$BUILD/wine" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DRECT_WERROR=ON >/dev/null
+  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe rectifier-faults
+  if [ ! -x "$LINUX_BUILD/bin/rectcalc" ]; then
+    echo "== Linux rectcalc ($LINUX_BUILD)"
+    cmake -S . -B "$LINUX_BUILD" -G Ninja -DRECT_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$LINUX_BUILD" -j 2 --target rectcalc
+  fi
+  set +e
+  exec bash tests/e2e/with-xvfb.sh bash "$0" --inner
+fi
+
+# ---------------------------------------------------------------------------
+# Inside the private X server.
+
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/rect-wine.XXXXXX")
+export WINEPREFIX
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+echo "== Wine prefix $WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+# No window manager: Wine draws the frames itself, so window and client
+# rectangles are those of Windows.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# A crash the program did not report itself ends it at once instead of
+# waiting in Wine's crash dialog.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wineserver -w
+
+EXE_DIR="$BUILD/bin"
+RECTIFIER_WIN=$(winepath -w "$EXE_DIR/rectifier.exe" 2>/dev/null)
+DRIVER="$BUILD/wine/driver.exe"
+TITLE="Расчёт выпрямителя"
+
+pass=0
+fail=0
+check() { # name actual expected
+  if [ "$2" == "$3" ]; then
+    pass=$((pass + 1))
+    echo "ok    $1"
+  else
+    fail=$((fail + 1))
+    echo "FAIL  $1"
+    echo "      got:      $(printf '%q' "$2")"
+    echo "      expected: $(printf '%q' "$3")"
+  fi
+}
+
+drv() { wine "$DRIVER" "$@" 2>/dev/null | tr -d '\r'; }
+
+# Starts rectifier.exe with exactly the given command-line tail; the driver
+# that started it prints "exit N" into $RUN_OUT when it ends.
+RUN_OUT=$(mktemp)
+start_app() { # command-line tail [program, Windows path]
+  : >"$RUN_OUT"
+  wine "$DRIVER" run "${2:-$RECTIFIER_WIN}" "$1" >"$RUN_OUT" 2>/dev/null &
+  RUN_PID=$!
+}
+# Waits (up to 60 s) for the program to end and prints its exit code.
+app_exit() {
+  for _ in $(seq 1 600); do
+    kill -0 "$RUN_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$RUN_PID" 2>/dev/null; then
+    kill "$RUN_PID" 2>/dev/null
+    echo "still running"
+    return
+  fi
+  wait "$RUN_PID" 2>/dev/null
+  tr -d '\r' <"$RUN_OUT" | sed -n 's/^exit //p'
+}
+
+expected_batch() { # U p f I -> what the Linux rectcalc prints for that row
+  printf '%s\t%s\t%s\t%s\n' "$@" | "$LINUX_BUILD/bin/rectcalc" --batch 2>/dev/null
+}
+
+# --- the window, the worked examples and edge cases ------------------------
+echo "== the calculator window"
+start_app ""
+check "window shown at (0,0), 917x748" "$(drv wait-main | cut -d' ' -f1-4)" "0 0 917 748"
+check "title" "$(drv title)" "$TITLE"
+check "the focus starts in the ripple box" "$(drv focus)" "EditRipple"
+# Border style 3: caption and system menu, no sizing frame, no boxes; window edge.
+styles=$(drv styles)
+check "frame: caption and system menu only" \
+  "$(printf '%06X' $((0x${styles%% *} & 0xCF0000)))" "C80000"
+check "frame: window edge, not layered" "$(printf '%X' $((0x${styles##* } & 0x80181)))" "100"
+check "a session end is allowed" "$(drv query-end)" "yes"
+
+rows=(
+  "12|5|50|1"
+  "310|3|50|2"
+  "220|10|50|0.5"
+  "0.3|5|50|1"
+  "12|0|50|1"
+  "1e-400|5|50|1"
+  "12,5|5|50|1"
+  "abc|5|50|1"
+  "|||"
+  "-12|5|50|1"
+  "1e300|5|50|1"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r u p f i <<<"$row"
+  check "calc $u/$p/$f/$i" "$(drv calc "$u" "$p" "$f" "$i")" "$(expected_batch "$u" "$p" "$f" "$i")"
+done
+check "an output box is editable and overwritten" \
+  "$(drv set EditDiodeVoltage typed; drv calc 12 5 50 1 | cut -f1)" "18"
+drv set EditVoltage 12
+import -window root -crop 917x748+0+0 "$BUILD/wine-window.png" 2>/dev/null
+echo "      screenshot: $BUILD/wine-window.png"
+
+drv close
+check "close: exit code 0" "$(app_exit)" "0"
+
+# --- keyboard: Tab order, typing, Enter ----------------------------------------
+# A fresh window: a pressed button keeps the focus.
+echo "== keyboard"
+start_app ""
+drv wait-main >/dev/null
+XWIN=$(xdotool search --name "$TITLE" 2>/dev/null | head -1)
+xdotool windowfocus --sync "$XWIN" 2>/dev/null
+sleep 0.5
+order=""
+for _ in $(seq 1 9); do
+  xdotool key --window "$XWIN" Tab
+  sleep 0.3
+  order+="$(drv focus) "
+done
+check "Tab order" "$order" \
+  "EditFrequency EditCurrent EditVoltage ButtonCalc EditCapacitance EditDiodeCurrent EditDiodeVoltage EditCapacitorVoltage EditRipple "
+xdotool key --window "$XWIN" shift+Tab
+sleep 0.3
+check "Shift+Tab from the ripple box" "$(drv focus)" "EditCapacitorVoltage"
+xdotool key --window "$XWIN" Tab
+sleep 0.3
+drv set EditRipple ""
+xdotool type --window "$XWIN" --delay 50 "7,5"
+sleep 0.5
+check "typing into the ripple box" "$(drv get EditRipple)" "7,5"
+xdotool key --window "$XWIN" Return
+sleep 0.5
+check "Enter leaves the text and presses nothing" \
+  "$(drv get EditRipple)|$(drv get EditDiodeVoltage)" "7,5|"
+moved=""
+for key in Down Up Right Left Next Prior End Home Escape; do
+  xdotool key --window "$XWIN" "$key"
+  sleep 0.2
+  moved+="$(drv focus) "
+done
+check "arrows, page keys and Escape keep the focus (and the window)" "$moved$(drv title)" \
+  "$(printf 'EditRipple %.0s' $(seq 1 9))$TITLE"
+xdotool key --window "$XWIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+sleep 0.3
+check "Shift+Tab five times: the button" "$(drv focus)" "ButtonCalc"
+drv set EditVoltage 12
+drv set EditFrequency 50
+drv set EditCurrent 1
+xdotool key --window "$XWIN" space
+sleep 1
+check "Space on the focused button calculates" "$(drv get EditDiodeVoltage)" "18"
+drv close
+check "close after typing: exit code 0" "$(app_exit)" "0"
+
+echo "== Alt+F4"
+start_app ""
+drv wait-main >/dev/null
+XWIN=$(xdotool search --name "$TITLE" 2>/dev/null | head -1)
+xdotool windowfocus --sync "$XWIN" 2>/dev/null
+sleep 0.5
+xdotool key --window "$XWIN" alt+F4
+check "Alt+F4: exit code 0" "$(app_exit)" "0"
+
+# --- the overflow report ---------------------------------------------------------
+echo "== overflow"
+for u in 1e309 1e308; do
+  start_app ""
+  drv wait-main >/dev/null
+  check "calc $u: report instead of results" "$(drv calc "$u" 5 50 1)" "REPORT"
+  box=$(drv box)
+  caption=$(sed -n 1p <<<"$box")
+  line1=$(sed -n 2p <<<"$box")
+  line2=$(sed -n 3p <<<"$box")
+  check "report caption (the system's own)" "$caption" "Error"
+  check "report first line" \
+    "$(sed -E 's/ at [0-9A-F]{8}\.$/ at OFFSET./; s/module .*\\rectifier\.exe/module PATH\\rectifier.exe/' <<<"$line1")" \
+    "Exception Exception in module PATH\\rectifier.exe at OFFSET."
+  check "report second line" "$line2" "Floating point overflow"
+  check "no output box changed" "$(drv get EditDiodeVoltage)$(drv get EditCapacitance)" ""
+  drv box-ok
+  check "after the report: exit code 1" "$(app_exit)" "1"
+done
+
+# Faults planted in a test build of the program: during a press, the report
+# of the error module; after the error module, the fallback box.
+FAULTS_WIN=$(winepath -w "$BUILD/wine/rectifier-faults.exe" 2>/dev/null)
+planted=(
+  "press-segv|Error|Access violation at address ADDR in module 'rectifier-faults.exe'. Write of address 00000010|1"
+  "press-divide|Error|Division by zero|1"
+)
+for row in "${planted[@]}"; do
+  IFS='|' read -r fault caption message code <<<"$row"
+  export RECT_FAULT=$fault
+  start_app "" "$FAULTS_WIN"
+  drv wait-main >/dev/null
+  check "$fault: report instead of results" "$(drv calc 12 5 50 1)" "REPORT"
+  box=$(drv box)
+  check "$fault: caption" "$(sed -n 1p <<<"$box")" "$caption"
+  check "$fault: first line" "$(sed -n 2p <<<"$box" | sed -E 's/ at [0-9A-F]{8}\.$/ at OFFSET./')" \
+    "Exception Exception in module $FAULTS_WIN at OFFSET."
+  check "$fault: second line" "$(sed -n 3p <<<"$box" | sed -E 's/[0-9A-F]{9,16}|[0-9A-F]{8}( in)/ADDR\1/')" \
+    "$message"
+  drv box-ok
+  check "$fault: exit code $code" "$(app_exit)" "$code"
+done
+export RECT_FAULT=shutdown-segv
+start_app "" "$FAULTS_WIN"
+drv wait-main >/dev/null
+drv close
+box=$(drv box)
+check "shutdown-segv: fallback caption" "$(sed -n 1p <<<"$box")" "Error"
+check "shutdown-segv: fallback text" "$(sed -n 2p <<<"$box" | sed -E 's/[0-9A-F]{8}$/OFFSET/')" \
+  "Runtime error 216 at OFFSET"
+drv box-ok
+check "shutdown-segv: exit code 216" "$(app_exit)" "216"
+unset RECT_FAULT
+
+# --- the information switch ------------------------------------------------------
+echo "== /ih"
+for tail in '/ih' '"/ih"' '"" /ih' '/ih more args'; do
+  start_app "$tail"
+  box=$(drv box)
+  check "[$tail] info box caption" "$(sed -n 1p <<<"$box")" "Nodra Info"
+  check "[$tail] info box text" "$(sed -n 2p <<<"$box")" "Сделано в Nodra."
+  check "[$tail] no calculator window" "$(drv title 2>&1)" ""
+  drv box-ok
+  check "[$tail] exit code 0" "$(app_exit)" "0"
+done
+for tail in '/IH' '/ih2' '-ih' 'x /ih'; do
+  start_app "$tail"
+  check "[$tail] starts the calculator" "$(drv wait-main >/dev/null && drv title)" "$TITLE"
+  drv close
+  check "[$tail] exit code 0" "$(app_exit)" "0"
+done
+
+# --- hardware faults (the error module's filters, in faultprobe.exe) ------------
+echo "== hardware faults"
+PROBE="$BUILD/wine/faultprobe.exe"
+hex='[0-9A-F]{8,}'
+probe() { # mode [before] -> "exit|line1|line2"
+  local out code tmp
+  tmp=$(mktemp)
+  timeout 60 wine "$PROBE" "$@" >"$tmp" 2>/dev/null
+  code=$?
+  out=$(tr -d '\r' <"$tmp")
+  rm -f "$tmp"
+  printf '%s|%s|%s' "$code" "$(sed -n 1p <<<"$out")" "$(sed -n 2p <<<"$out")"
+}
+mask() { sed -E "s/$hex/ADDR/g; s/module [A-Z]:\\\\[^ ]*\\\\([^\\\\ ]+) at/module PATH\\\\\\1 at/"; }
+faults=(
+  "read|1|Exception Exception in module PATH\\faultprobe.exe at ADDR.|Access violation at address ADDR in module 'faultprobe.exe'. Read of address ADDR"
+  "write|1|Exception Exception in module PATH\\faultprobe.exe at ADDR.|Access violation at address ADDR in module 'faultprobe.exe'. Write of address ADDR"
+  "divide|1|Exception Exception in module PATH\\faultprobe.exe at ADDR.|Division by zero"
+  "system|1|Exception Exception in module PATH\\msvcrt.dll at ADDR.|Access violation at address ADDR in module 'msvcrt.dll'. Write of address ADDR"
+  "throw|0|caught: passes by|"
+)
+for row in "${faults[@]}"; do
+  mode=${row%%|*}
+  check "fault $mode" "$(probe "$mode" | mask)" "${row#*|}"
+done
+before=(
+  "read|216|Runtime error 216 at ADDR|"
+  "write|216|Runtime error 216 at ADDR|"
+  "divide|200|Runtime error 200 at ADDR|"
+  "system|216|Runtime error 216 at ADDR|"
+)
+for row in "${before[@]}"; do
+  mode=${row%%|*}
+  check "fault $mode outside the error module" "$(probe "$mode" before | mask)" "${row#*|}"
+done
+
+# --- rectcalc.exe ------------------------------------------------------------------
+echo "== rectcalc.exe"
+batch=$(mktemp)
+for row in "${rows[@]}" "1e309|5|50|1"; do
+  IFS='|' read -r u p f i <<<"$row"
+  printf '%s\t%s\t%s\t%s\r\n' "$u" "$p" "$f" "$i"
+done >"$batch"
+"$LINUX_BUILD/bin/rectcalc" --batch <"$batch" >"$batch.linux" 2>&1
+linux_code=$?
+wine "$EXE_DIR/rectcalc.exe" --batch <"$batch" >"$batch.win" 2>&1
+win_code=$?
+check "rectcalc --batch: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+check "rectcalc --batch: the same exit code" "$win_code" "$linux_code"
+"$LINUX_BUILD/bin/rectcalc" 12 5 50 1 >"$batch.linux" 2>&1
+wine "$EXE_DIR/rectcalc.exe" 12 5 50 1 >"$batch.win" 2>&1
+check "rectcalc U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+rm -f "$batch" "$batch.linux" "$batch.win" "$RUN_OUT"
+
+echo "== $pass passed, $fail failed"
+[ "$fail" -eq 0 ]

@@ -1,0 +1,558 @@
+// The part every Win32 control shares: one native window, the toolkit's
+// handlers called from its messages, and the Control operations on it.
+// The control kinds (Win32Window.cpp, Win32Edit.cpp, ...) derive from it and
+// add their own messages; nothing here knows a particular kind.
+#pragma once
+
+#include "toolkit/win32/Win32Backend.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tk::win32 {
+
+template <class Iface> class Win32Control : public ControlCommon<Iface>, public NativeBase {
+  public:
+    ~Win32Control() override {
+        // Whatever the handlers pointed to may be gone by now: no notification.
+        this->alive_ = false;
+        if (this->hwnd)
+            DestroyWindow(this->hwnd);
+        ReleaseFont();
+    }
+
+    Backend& Owner() const final { return b_; }
+    Control& Self() final { return *this; }
+
+    // -- native window
+    Handle GetHandle() final { return reinterpret_cast<Handle>(this->hwnd); }
+    void CreateStep() override {
+        if (!this->hwnd)
+            return;
+        for (Control* c : this->children)
+            if (c->GetKind() != Kind::Window)
+                c->CreateStep();
+    }
+    void Destroy() final {
+        if (this->hwnd)
+            b_.Sync([&] { DestroyWindow(this->hwnd); });
+    }
+
+    // -- geometry
+    void SetPosition(std::int32_t left, std::int32_t top) final {
+        if (this->hwnd)
+            b_.Sync([&] {
+                SetWindowPos(this->hwnd, nullptr, left, top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+    }
+    void SetSize(std::int32_t width, std::int32_t height) final {
+        if (!this->hwnd)
+            return;
+        const Rect r = Bounds();
+        const int w = width > 0 ? width : r.Width();
+        const int h = height > 0 ? height : r.Height();
+        b_.Sync([&] {
+            SetWindowPos(this->hwnd, nullptr, 0, 0, w, h,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+    }
+    Rect Bounds() const final {
+        if (!this->hwnd)
+            return last_;
+        RECT r{};
+        GetWindowRect(this->hwnd, &r);
+        HWND parent =
+            (GetWindowLongW(this->hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(this->hwnd) : nullptr;
+        if (parent)
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        last_ = {r.left, r.top, r.right, r.bottom};
+        return last_;
+    }
+    void SetClientSize(std::int32_t width, std::int32_t height) final {
+        if (!this->hwnd)
+            return;
+        RECT outer{}, client{};
+        GetWindowRect(this->hwnd, &outer);
+        GetClientRect(this->hwnd, &client);
+        const int w = width > 0 ? width + (outer.right - outer.left) - client.right : 0;
+        const int h = height > 0 ? height + (outer.bottom - outer.top) - client.bottom : 0;
+        SetSize(w, h);
+    }
+    std::int32_t ClientWidth() const final {
+        RECT r{};
+        if (this->hwnd)
+            GetClientRect(this->hwnd, &r);
+        return r.right;
+    }
+    std::int32_t ClientHeight() const final {
+        RECT r{};
+        if (this->hwnd)
+            GetClientRect(this->hwnd, &r);
+        return r.bottom;
+    }
+    void ClientToScreen(std::int32_t& x, std::int32_t& y) const final {
+        POINT p{x, y};
+        if (this->hwnd)
+            ::ClientToScreen(this->hwnd, &p);
+        x = p.x;
+        y = p.y;
+    }
+    void SetDock(Dock dock) final {
+        this->dock_ = dock;
+        if (auto* p = dynamic_cast<NativeBase*>(this->parent_); p && p->hwnd)
+            LayoutChildrenOf(*this->parent_);
+    }
+    void BringToTop() final {
+        if (this->hwnd)
+            SetWindowPos(this->hwnd, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+
+    // -- look
+    void SetColor(Color color) final {
+        this->color_ = color;
+        Invalidate();
+    }
+    void SetCtl3D(bool on) final {
+        if (!this->hwnd || on == this->ctl3d_)
+            return;
+        this->ctl3d_ = on;
+        DWORD style = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        DWORD ex = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        if (on) {
+            style &= ~static_cast<DWORD>(WS_BORDER);
+            ex |= WS_EX_CLIENTEDGE;
+        } else {
+            style |= WS_BORDER;
+            ex &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+        }
+        ApplyStyles(style, ex);
+    }
+    void SetTransparent(bool on) final {
+        this->transparent_ = on;
+        Invalidate();
+    }
+    void SetCursor(std::uintptr_t cursorId) final {
+        this->cursor_ = cursorId;
+        hcursor_ = cursorId ? LoadCursorW(nullptr, MAKEINTRESOURCEW(cursorId)) : nullptr;
+    }
+    void SetStyle(std::uint32_t style) override {
+        if (this->hwnd)
+            ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE)));
+    }
+    void SetExStyle(std::uint32_t exStyle) override {
+        if (this->hwnd)
+            ApplyStyles(static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)), exStyle);
+    }
+    void Invalidate() final {
+        if (this->hwnd)
+            InvalidateRect(this->hwnd, nullptr, TRUE);
+    }
+
+    // -- font, applied at once
+    void CopyFontFrom(const Control& other) final {
+        this->font_ = other.Font();
+        ApplyFont();
+    }
+    void SetFontColor(Color color) final {
+        this->font_.color = color;
+        Invalidate();
+    }
+    void SetFontStyle(std::uint8_t style) final {
+        this->font_.style = style;
+        ApplyFont();
+    }
+    void SetFontName(const Text& name) final {
+        this->font_.name = name;
+        ApplyFont();
+    }
+    void SetFontHeight(std::int32_t height) final {
+        this->font_.height = height;
+        ApplyFont();
+    }
+    void SetFontCharset(std::uint8_t charset) final {
+        this->font_.charset = charset;
+        ApplyFont();
+    }
+
+    // -- text
+    void SetText(const Text& text) override {
+        if (!this->hwnd)
+            return;
+        const std::wstring w = Wide(text);
+        b_.Sync([&] { SetWindowTextW(this->hwnd, w.c_str()); });
+    }
+    Text GetText() const override { return this->hwnd ? WindowText(this->hwnd) : Text(); }
+
+    // -- state
+    void SetVisible(bool visible) override {
+        if (this->hwnd)
+            b_.Sync([&] { ShowWindow(this->hwnd, visible ? SW_SHOWNA : SW_HIDE); });
+    }
+    bool Visible() const final {
+        return this->hwnd && (GetWindowLongW(this->hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    void SetEnabled(bool enabled) final {
+        this->enabled_ = enabled;
+        if (this->hwnd)
+            b_.Sync([&] { EnableWindow(this->hwnd, enabled); });
+    }
+
+    // -- focus
+    void SetTabStop(bool on) final {
+        this->tabStop_ = on;
+        if (this->hwnd && this->GetKind() != Kind::Window) {
+            DWORD style = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+            style = on ? (style | WS_TABSTOP) : (style & ~static_cast<DWORD>(WS_TABSTOP));
+            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+            this->style_ = style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        }
+    }
+    void SetFocus() final {
+        if (this->hwnd && this->enabled_)
+            b_.Sync([&] { ::SetFocus(this->hwnd); });
+    }
+    bool Focused() const final { return this->hwnd && GetFocus() == this->hwnd; }
+
+    void CaptureMouse() final {
+        if (this->hwnd)
+            SetCapture(this->hwnd);
+    }
+    void ReleaseMouse() final {
+        if (this->hwnd && GetCapture() == this->hwnd)
+            ReleaseCapture();
+    }
+
+    // -- messages
+    std::intptr_t Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) final {
+        if (!this->hwnd)
+            return 0;
+        return b_.Sync([&] { return SendMessageW(this->hwnd, id, wParam, lParam); });
+    }
+    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) final {
+        if (this->hwnd)
+            PostMessageW(this->hwnd, id, wParam, lParam);
+    }
+
+    // The message entry of the trampoline.
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_NCDESTROY)
+            return Gone(msg, wp, lp);
+        if (!this->alive_)
+            return CallDefault(msg, wp, lp);
+
+        // Raw handlers see every message first, with its Windows values.
+        Message m{msg, wp, lp, nullptr};
+        WindowPos pos;
+        WINDOWPOS* wpos = nullptr;
+        if (msg == WM_WINDOWPOSCHANGING) {
+            wpos = reinterpret_cast<WINDOWPOS*>(lp);
+            pos = {wpos->x, wpos->y, wpos->cx, wpos->cy, wpos->flags};
+            m.pos = &pos;
+        }
+        std::intptr_t result = 0;
+        const bool consumed = this->DispatchRaw(m, result);
+        if (wpos) {
+            wpos->x = pos.x;
+            wpos->y = pos.y;
+            wpos->cx = pos.cx;
+            wpos->cy = pos.cy;
+        }
+        if (consumed)
+            return result;
+        return Process(msg, wp, lp);
+    }
+
+  protected:
+    Win32Control(Win32Backend& b, Control* parent) : ControlCommon<Iface>(parent), b_(b) {}
+
+    // Makes the native window and attaches it to the trampoline. For a system
+    // class ("EDIT", ...) the class's own procedure is kept as prevProc.
+    void CreateNative(const wchar_t* cls, const Text& text, DWORD style, DWORD exStyle, int x,
+                      int y, int w, int h, HWND parent, bool subclass) {
+        const std::wstring t = Wide(text);
+        this->hwnd = CreateWindowExW(exStyle, cls, t.c_str(), style, x, y, w, h, parent, nullptr,
+                                     b_.Instance(), static_cast<NativeBase*>(this));
+        if (!this->hwnd) {
+            this->alive_ = false;
+            return;
+        }
+        if (subclass) {
+            SetWindowLongPtrW(this->hwnd, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(static_cast<NativeBase*>(this)));
+            this->prevProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                this->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Trampoline)));
+        }
+        this->style_ = style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        this->exStyle_ = exStyle;
+        this->ctl3d_ = (exStyle & WS_EX_CLIENTEDGE) != 0;
+        this->tabStop_ = (style & WS_TABSTOP) != 0;
+        createdTabStop = this->tabStop_;
+        this->font_ = FontSpec{};
+        ApplyFont();
+        Bounds();
+    }
+
+    // Style words: visibility and enabling stay as they are, whatever the
+    // caller's copy of the word says.
+    void ApplyStyles(DWORD style, DWORD ex) {
+        const DWORD keep = WS_VISIBLE | WS_DISABLED;
+        const DWORD cur = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        style = (style & ~keep) | (cur & keep);
+        b_.Sync([&] {
+            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+            SetWindowLongW(this->hwnd, GWL_EXSTYLE, static_cast<LONG>(ex));
+            SetWindowPos(this->hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                             SWP_FRAMECHANGED);
+        });
+        SyncStyles();
+        Invalidate();
+    }
+    void SyncStyles() {
+        if (!this->hwnd)
+            return;
+        this->style_ = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)) &
+                       ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        this->exStyle_ = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+    }
+
+    void ApplyFont();
+    void ReleaseFont() {
+        if (hfont_)
+            DeleteObject(hfont_);
+        hfont_ = nullptr;
+    }
+    virtual void FontChanged() {}
+
+    // The kind's own handling of a message no raw handler consumed.
+    virtual LRESULT Process(UINT msg, WPARAM wp, LPARAM lp);
+
+    // Colours of a system control child: its text colour and background brush.
+    HBRUSH CtlColor(HDC dc) override {
+        SetTextColor(dc, ToColorRef(this->font_.color));
+        if (this->transparent_) {
+            SetBkMode(dc, TRANSPARENT);
+            return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        }
+        const Color rgb = b_.ResolveColor(this->color_);
+        SetBkColor(dc, ToColorRef(rgb));
+        return b_.Brush(rgb);
+    }
+
+    // Lays out the docked children of a control after its client area changed.
+    static void LayoutChildrenOf(Control& parent) {
+        ControlTree* t = ControlTree::Of(&parent);
+        if (!t)
+            return;
+        for (auto& [c, r] : DockLayout(t->children, parent.ClientWidth(), parent.ClientHeight())) {
+            c->SetPosition(r.left, r.top);
+            c->SetSize(r.Width(), r.Height());
+        }
+    }
+
+    Win32Backend& b_;
+    HFONT hfont_ = nullptr;
+    HCURSOR hcursor_ = nullptr;
+    mutable Rect last_;
+    bool tracking_ = false;
+
+  private:
+    LRESULT Gone(UINT msg, WPARAM wp, LPARAM lp) {
+        Bounds();
+        const LRESULT r = CallDefault(msg, wp, lp);
+        if (this->prevProc)
+            SetWindowLongPtrW(this->hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(this->prevProc));
+        SetWindowLongPtrW(this->hwnd, GWLP_USERDATA, 0);
+        this->hwnd = nullptr;
+        this->alive_ = false;
+        return r;
+    }
+};
+
+// Mouse data of a client-area mouse message.
+inline MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
+    MouseData m;
+    m.button = button;
+    m.keys = static_cast<std::int32_t>(GET_KEYSTATE_WPARAM(wp) & 0x1F);
+    if (GetKeyState(VK_MENU) < 0)
+        m.keys |= static_cast<std::int32_t>(ks::Alt);
+    m.pos = PackXY(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    return m;
+}
+
+template <class Iface> void Win32Control<Iface>::ApplyFont() {
+    if (!this->hwnd)
+        return;
+    LOGFONTW lf{};
+    const FontSpec& f = this->font_;
+    lf.lfHeight = f.height;
+    lf.lfWeight = (f.style & fs::Bold) ? FW_BOLD : FW_DONTCARE;
+    lf.lfItalic = (f.style & fs::Italic) ? 1 : 0;
+    lf.lfUnderline = (f.style & fs::Underline) ? 1 : 0;
+    lf.lfStrikeOut = (f.style & fs::StrikeOut) ? 1 : 0;
+    lf.lfCharSet = f.charset;
+    Text face = f.name.empty() ? Text("MS Sans Serif") : f.name;
+    // The Russian captions need Cyrillic glyphs whatever the system language:
+    // the default set lets the mapper pick a face without them.
+    if (lf.lfCharSet == DEFAULT_CHARSET)
+        lf.lfCharSet = RUSSIAN_CHARSET;
+    const std::wstring w = Wide(face.substr(0, LF_FACESIZE - 1));
+    std::copy(w.begin(), w.end(), lf.lfFaceName);
+    HFONT font = CreateFontIndirectW(&lf);
+    if (!font)
+        return;
+    SendMessageW(this->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    ReleaseFont();
+    hfont_ = font;
+    FontChanged();
+}
+
+template <class Iface> LRESULT Win32Control<Iface>::Process(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        std::int32_t key = static_cast<std::int32_t>(wp);
+        const std::uint32_t shift = KeyShiftState();
+        this->Fire(this->onKeyDown_, key, shift);
+        if (key == 0)
+            return 0;
+        if (key == vk::Tab && !(shift & (ks::Ctrl | ks::Alt)) && this->GetKind() != Kind::Window) {
+            HWND root = GetAncestor(this->hwnd, GA_ROOT);
+            NativeBase* top = NativeBase::From(root);
+            auto* w = top ? dynamic_cast<Window*>(&top->Self()) : nullptr;
+            if (w && w->TabNavigation()) {
+                NavigateTab(*w, this, (shift & ks::Shift) != 0);
+                return 0;
+            }
+        }
+        if (key == vk::Return && this->GetKind() != Kind::Button) {
+            NativeBase* top = NativeBase::From(GetAncestor(this->hwnd, GA_ROOT));
+            if (top && PressDefaultButton(top->Self()))
+                return 0;
+        }
+        return CallDefault(msg, static_cast<WPARAM>(key), lp);
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        std::int32_t key = static_cast<std::int32_t>(wp);
+        this->Fire(this->onKeyUp_, key, KeyShiftState());
+        if (key == 0)
+            return 0;
+        return CallDefault(msg, static_cast<WPARAM>(key), lp);
+    }
+    case WM_CHAR: {
+        const wchar_t wc = static_cast<wchar_t>(wp);
+        char ch = UnicodeToCp1251(static_cast<char32_t>(wc));
+        const char before = ch;
+        this->Fire(this->onChar_, ch, KeyShiftState());
+        if (ch == 0)
+            return 0;
+        if (ch == '\t' && this->GetKind() != Kind::Window) {
+            NativeBase* top = NativeBase::From(GetAncestor(this->hwnd, GA_ROOT));
+            auto* w = top ? dynamic_cast<Window*>(&top->Self()) : nullptr;
+            if (w && w->TabNavigation())
+                return 0;
+        }
+        const WPARAM out =
+            ch == before ? wp
+                         : static_cast<WPARAM>(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
+        return CallDefault(msg, out, lp);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        const int button = msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 3;
+        this->Fire(this->onMouseDown_, MouseOf(button, wp, lp));
+        break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const int button = msg == WM_LBUTTONUP ? 1 : msg == WM_RBUTTONUP ? 2 : 3;
+        this->Fire(this->onMouseUp_, MouseOf(button, wp, lp));
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+        const int button = msg == WM_LBUTTONDBLCLK ? 1 : msg == WM_RBUTTONDBLCLK ? 2 : 3;
+        this->Fire(this->onMouseDblClick_, MouseOf(button, wp, lp));
+        break;
+    }
+    case WM_MOUSEMOVE:
+        if (!tracking_) {
+            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, this->hwnd, 0};
+            tracking_ = TrackMouseEvent(&t) != FALSE;
+            this->Fire(this->onMouseEnter_);
+        }
+        this->Fire(this->onMouseMove_, MouseOf(0, wp, lp));
+        break;
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        this->Fire(this->onMouseLeave_);
+        break;
+    case WM_MOUSEWHEEL: {
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ScreenToClient(this->hwnd, &p);
+        MouseData m = MouseOf(0, wp, MAKELPARAM(p.x, p.y));
+        m.keys = static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(GET_WHEEL_DELTA_WPARAM(wp)) << 16) |
+            (static_cast<std::uint32_t>(m.keys) & 0xFFFFu));
+        this->Fire(this->onMouseWheel_, m);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        RememberFocus(*this);
+        break;
+    case WM_SIZE: {
+        const LRESULT r = CallDefault(msg, wp, lp);
+        if (!this->children.empty())
+            LayoutChildrenOf(*this);
+        this->Fire(this->onResize_);
+        return r;
+    }
+    case WM_SHOWWINDOW:
+        if (wp)
+            this->Fire(this->onShow_);
+        else
+            this->Fire(this->onHide_);
+        break;
+    case WM_SETCURSOR:
+        if (hcursor_ && LOWORD(lp) == HTCLIENT) {
+            ::SetCursor(hcursor_);
+            return TRUE;
+        }
+        break;
+    case WM_DESTROY: {
+        this->alive_ = false;
+        this->DetachFromParent();
+        const LRESULT r = CallDefault(msg, wp, lp);
+        this->Fire(this->onDestroy_);
+        return r;
+    }
+    case WM_COMMAND:
+        if (lp) {
+            if (NativeBase* child = NativeBase::From(reinterpret_cast<HWND>(lp))) {
+                child->Command(HIWORD(wp));
+                return 0;
+            }
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (NativeBase* child = NativeBase::From(reinterpret_cast<HWND>(lp)))
+            if (HBRUSH br = child->CtlColor(reinterpret_cast<HDC>(wp)))
+                return reinterpret_cast<LRESULT>(br);
+        break;
+    default:
+        break;
+    }
+    return CallDefault(msg, wp, lp);
+}
+
+} // namespace tk::win32
