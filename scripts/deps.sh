@@ -11,15 +11,35 @@ PACKAGES=(
   lintian desktop-file-utils groff dpkg-dev
   xvfb xdotool xclip x11-utils imagemagick strace valgrind
 )
+# The Windows cross-build and Wine are installed with their recommended
+# packages (Wine's fonts and helpers).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+updated=0
+install() {
+  local recommends=$1
+  shift
+  local want
+  want=$(missing "$@")
+  [ -n "$want" ] || return 0
+  echo "Installing:" $want
+  if [ "$updated" -eq 0 ]; then
+    $SUDO apt-get update -qq
+    updated=1
+  fi
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $recommends $want
+}
+
+install --no-install-recommends "${PACKAGES[@]}"
+if [ "${RECT_NO_WINDOWS:-0}" != 1 ]; then
+  install "" "${WINDOWS_PACKAGES[@]}"
 fi

@@ -30,5 +30,8 @@ if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
 fi
 
+echo "== Windows build under Wine (cross-built with mingw-w64)"
+RECT_LINUX_BUILD="$PWD/build" bash tests/wine/run-wine-tests.sh
+
 echo "== Debian package (builds, lints; as root installs, runs and removes it)"
 ctest --test-dir build -L package --output-on-failure
