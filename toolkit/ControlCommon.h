@@ -13,6 +13,19 @@
 
 namespace tk {
 
+namespace vk {
+// The key of a character that comes without a key of its own (another
+// layout's letter, an input method): a key-down handler sees this rather than
+// 0, which would say a handler consumed the key.
+inline constexpr std::int32_t Packet = 0xE7;
+} // namespace vk
+
+// The key code a key press reports: its own, or vk::Packet when it has none
+// but still types a character.
+inline std::int32_t KeyOrPacket(std::int32_t key, bool typesText) {
+    return key == 0 && typesText ? vk::Packet : key;
+}
+
 // The tree links of a control, shared by every kind so that any control can
 // reach its parent's lists whatever the parent's kind.
 class ControlTree {
@@ -153,6 +166,23 @@ protected:
     Notify onDestroy_, onResize_, onShow_, onHide_, onClick_;
     PaintHandler onPaint_;
 };
+
+// Static labels and paint boxes never hold the keyboard focus, whatever their
+// tab-stop flag says: native static controls and paint boxes don't either.
+inline bool KindTakesFocus(Kind k) { return k != Kind::Label && k != Kind::PaintBox; }
+
+// Whether Tab navigation (and the first focus of a window) may stop at `c`:
+// alive, visible and enabled up to its window, a tab stop, and of a kind that
+// takes the focus. The window itself is never one of its own stops.
+inline bool TabFocusable(const Control& c) {
+    for (const Control* p = &c; p; p = p->Parent()) {
+        if (!p->Alive() || !p->Visible() || !p->Enabled())
+            return false;
+        if (p->GetKind() == Kind::Window)
+            break;
+    }
+    return c.TabStop() && c.GetKind() != Kind::Window && KindTakesFocus(c.GetKind());
+}
 
 // Controls in Tab order under `root`, depth first: a control's own tab-ordered
 // children follow it. Top-level windows owned by `root` are not part of it.

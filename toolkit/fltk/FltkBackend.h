@@ -218,8 +218,25 @@ void WindowActivated(Control* c, bool active);
 
 // Opens the X display once (the first native object needs it).
 void EnsureDisplay();
+// Gives FLTK its default options without its reading (and rewriting) its
+// preference files; before any widget exists. Repeating it is harmless.
+void SkipFltkPreferences();
 
 // Copies text to the clipboard (the CLIPBOARD selection).
 void CopyToClipboard(const std::string& utf8);
+
+// What a paste gets from a selection (CLIPBOARD, or PRIMARY for the middle
+// button). FLTK 1.3 cannot take a large selection handed over in pieces, so
+// we read other programs' selections ourselves; our own stays FLTK's.
+struct PastedText {
+    enum class From : std::uint8_t {
+        Nothing, // no owner, nothing textual, or the owner did not answer in time
+        Owner,   // `utf8` holds the text
+        Ours     // FLTK holds it: Fl::paste delivers it at once
+    };
+    From from = From::Nothing;
+    std::string utf8;
+};
+PastedText ReadSelection(bool clipboard);
 
 } // namespace tk::fltk

@@ -388,8 +388,13 @@ public:
     // The key path of one FLTK key press: Tab navigation, the key-down handler,
     // the character handler, then the kind's own handling.
     int KeyEvent(const std::function<int(int)>& base) {
-        const std::int32_t key0 = VirtualKey(Fl::event_key());
+        const std::string typed = Fl::event_length() > 0 ? Utf8ToCp1251(Fl::event_text()) : "";
+        // A character typed without a key code of its own (xdotool's remapped
+        // keys, a Cyrillic keysym) still reaches the handlers, as vk::Packet.
+        const std::int32_t key0 = KeyOrPacket(VirtualKey(Fl::event_key()), !typed.empty());
         const std::uint32_t shift = KeyState(Fl::event_state());
+        if (key0 == 0) // neither code nor text: nothing for the handlers to see
+            return OwnKey(0, 0, false, base);
         Window* win = TopWindowOf(this);
         if (key0 == vk::Tab && win && win->TabNavigation() && !(shift & (ks::Ctrl | ks::Alt))) {
             NavigateTab(*win, this, (shift & ks::Shift) != 0);
@@ -401,8 +406,7 @@ public:
             h(*this, key, shift);
         }
         if (key == 0 || !this->alive_)
-            return 1;
-        const std::string typed = Fl::event_length() > 0 ? Utf8ToCp1251(Fl::event_text()) : "";
+            return 1; // the handler consumed the key, and so its character
         char ch0 = typed.empty() ? 0 : typed[0];
         char ch = ch0;
         if (ch != 0 && this->onChar_) {
@@ -589,7 +593,11 @@ protected:
         case FL_KEYBOARD:
             return KeyEvent(base);
         case FL_KEYUP: {
-            std::int32_t key = VirtualKey(Fl::event_key());
+            // The release of a character key without a code of its own pairs
+            // with the vk::Packet its press reported (character keysyms lie
+            // below FLTK's function-key range).
+            const int flKey = Fl::event_key();
+            std::int32_t key = KeyOrPacket(VirtualKey(flKey), flKey > 0 && flKey < 0xFF00);
             if (this->onKeyUp_) {
                 KeyHandler h = this->onKeyUp_;
                 h(*this, key, KeyState(Fl::event_state()));

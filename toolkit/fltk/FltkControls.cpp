@@ -522,15 +522,7 @@ Window* TopWindowOf(Control* c) {
     return nullptr;
 }
 
-bool Focusable(Control& c) {
-    for (Control* p = &c; p; p = p->Parent()) {
-        if (!p->Alive() || !p->Visible() || !p->Enabled())
-            return false;
-        if (p->GetKind() == Kind::Window)
-            break;
-    }
-    return c.TabStop() && c.GetKind() != Kind::Window;
-}
+bool Focusable(Control& c) { return TabFocusable(c); }
 
 bool NavigateTab(Window& w, Control* from, bool backward) {
     std::vector<Control*> order;

@@ -6,7 +6,10 @@
 
 #include <FL/Fl_Input.H>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <string_view>
 
 namespace tk::fltk {
 
@@ -121,8 +124,22 @@ protected:
         in()->box(EdgeBox(FL_FLAT_BOX));
         in()->redraw();
     }
+    void DrawSelf(const std::function<void()>& base) override {
+        // The window repaints its background under a changed child before the
+        // child draws, so the box always draws whole: left to FLTK, a typed
+        // character would repaint only the changed text, without the frame.
+        in()->clear_damage(static_cast<uchar>(in()->damage() | FL_DAMAGE_ALL));
+        base();
+    }
 
-    int OwnKey(std::int32_t, char ch, bool replaced, const std::function<int(int)>& base) override {
+    int OwnKey(std::int32_t key, char ch, bool replaced, const std::function<int(int)>& base) override {
+        const std::uint32_t shift = KeyState(Fl::event_state());
+        const bool ctrl = (shift & ks::Ctrl) != 0, alt = (shift & ks::Alt) != 0;
+        if ((key == 'V' && ctrl && !alt) ||
+            (key == vk::Insert && (shift & ks::Shift) && !ctrl && !alt)) {
+            PasteFrom(true);
+            return 1;
+        }
         const auto u = static_cast<unsigned char>(ch);
         const bool printable = u >= 32 && ch != 127;
         if (printable && !in()->readonly() && maxLength_ > 0) {
@@ -141,7 +158,63 @@ protected:
         return base(FL_KEYBOARD);
     }
 
+public:
+    // Pastes arrive here: the text of a selection FLTK holds as FL_PASTE, the
+    // keys and the middle button read other programs' selections themselves.
+    int OnFlEvent(int event, const std::function<int(int)>& base) override {
+        if (event == FL_PASTE && alive_) {
+            const std::string_view text(Fl::event_text() ? Fl::event_text() : "",
+                                        static_cast<std::size_t>(std::max(0, Fl::event_length())));
+            b_.GuardVoid([&] { InsertPasted(text); });
+            return 1;
+        }
+        if (event == FL_RELEASE && Fl::event_button() == FL_MIDDLE_MOUSE)
+            // FLTK's own middle release would paste the primary selection itself.
+            return FControl<Edit>::OnFlEvent(event, [this](int) {
+                PasteFrom(false);
+                return 1;
+            });
+        return FControl<Edit>::OnFlEvent(event, base);
+    }
+
 private:
+    void PasteFrom(bool clipboard) {
+        if (!alive_ || in()->readonly())
+            return;
+        PastedText got = ReadSelection(clipboard);
+        if (!alive_)
+            return;
+        if (got.from == PastedText::From::Ours)
+            Fl::paste(*in(), clipboard ? 1 : 0); // comes back at once as FL_PASTE
+        else if (got.from == PastedText::From::Owner)
+            InsertPasted(got.utf8);
+    }
+
+    // Inserts pasted UTF-8 text as FLTK's single-line paste does (trailing
+    // blanks and line ends dropped, the selection replaced), in the code page's
+    // characters only, cut to the length limit; one change notification.
+    void InsertPasted(std::string_view utf8) {
+        if (!alive_ || in()->readonly())
+            return;
+        while (!utf8.empty() && std::isspace(static_cast<unsigned char>(utf8.back())))
+            utf8.remove_suffix(1);
+        Text text = Utf8ToCp1251(utf8);
+        if (maxLength_ > 0) {
+            const auto chars = static_cast<std::int32_t>(IndexOfUtf8Offset(in()->value(), INT_MAX));
+            const std::int32_t room = maxLength_ - (chars - SelLength());
+            if (room <= 0)
+                return;
+            if (text.size() > static_cast<std::size_t>(room))
+                text.resize(static_cast<std::size_t>(room));
+        }
+        if (text.empty())
+            return;
+        const std::string s = Cp1251ToUtf8(text);
+        if (s.size() > static_cast<std::size_t>(INT_MAX))
+            return;
+        in()->replace(in()->position(), in()->mark(), s.c_str(), static_cast<int>(s.size()));
+    }
+
     static void ChangeCallback(Fl_Widget*, void* self) {
         auto* me = static_cast<FEdit*>(self);
         me->b_.GuardVoid([me] { me->Fire(me->onChange_); });

@@ -329,7 +329,7 @@ public:
         b_.Record(this, std::string("SetTabStop ") + (on ? "1" : "0"));
     }
     void SetFocus() override {
-        if (this->alive_ && this->enabled_)
+        if (this->alive_ && this->enabled_ && KindTakesFocus(this->GetKind()))
             b_.SetFocusTo(this);
     }
     bool Focused() const override { return this->alive_ && b_.FocusedControl() == this; }
@@ -449,15 +449,7 @@ Window* TopWindowOf(Control* c) {
     return nullptr;
 }
 
-bool Focusable(Control& c) {
-    for (Control* p = &c; p; p = p->Parent()) {
-        if (!p->Alive() || !p->Visible() || !p->Enabled())
-            return false;
-        if (p->GetKind() == Kind::Window)
-            break;
-    }
-    return c.TabStop();
-}
+bool Focusable(Control& c) { return TabFocusable(c); }
 
 class HeadlessWindow final : public HControl<Window> {
 public:
@@ -1161,16 +1153,17 @@ void HeadlessBackend::PressKey(Control& target, std::int32_t key, char ch, std::
     Deliver([&] {
         if (!target.Alive())
             return;
-        if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled())
+        if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
+            KindTakesFocus(target.GetKind()))
             SetFocusTo(&target);
         auto* w = dynamic_cast<HeadlessWindow*>(TopWindowOf(&target));
         if (key == vk::Tab && w && w->TabNavigation() && !(shift & (ks::Ctrl | ks::Alt))) {
             w->Navigate(&target, (shift & ks::Shift) != 0);
             return;
         }
-        // Key 0 stands for a character without a key of its own (typed
-        // through an input method): only the character message comes.
-        std::int32_t k = key;
+        // A character without a key of its own (another layout's letter, an
+        // input method) comes as vk::Packet: key 0 is a consumed key.
+        std::int32_t k = KeyOrPacket(key, ch != 0);
         if (k != 0 && target.OnKeyDown()) {
             KeyHandler(target.OnKeyDown())(target, k, shift);
             if (k == 0 || !target.Alive())
@@ -1221,6 +1214,8 @@ void HeadlessBackend::Type(Control& target, const Text& text) {
             key = 189;
         else if (ch == '.')
             key = 190;
+        else
+            key = vk::Packet; // no key of its own on a Latin keyboard
         PressKey(target, key, ch, 0);
     }
 }

@@ -136,10 +136,10 @@ public:
     // Enter presses the window's default button).
     void PressKey(Control& target, std::int32_t key, char ch = 0, std::uint32_t shift = 0);
     void KeyUp(Control& target, std::int32_t key, std::uint32_t shift = 0);
-    // Key 0 sends the character alone, without a key-down (an input method's
-    // character).
+    // Key 0 with a character stands for a character without a key of its own:
+    // the key-down handler sees vk::Packet, then the character handler runs.
     // PressKey for each byte: letters give their upper-case key code, digits
-    // theirs, ',' '-' '.' their Windows OEM codes, anything else key 0.
+    // theirs, ',' '-' '.' their Windows OEM codes, anything else vk::Packet.
     void Type(Control& target, const Text& text);
     // The user closes the window (close button, Alt+F4): wm::Close through the
     // raw handler; unless consumed, the window closes. Answers whether it closed.

@@ -200,6 +200,106 @@ TEST_F(Headless, TabNavigationSkipsWhatCannotTakeTheFocusAndWraps) {
     EXPECT_EQ(a->GetText(), ""); // the Tab never reached the box
 }
 
+// The calculator's controls all keep tab order 0, which marks labels and the
+// picture as tab stops too: they must still never take the focus.
+class TabStopsOnStatics : public Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        first = b.NewEdit(*w, false, false);
+        label = b.NewLabel(*w, "caption");
+        picture = b.NewPaintBox(*w);
+        btn = b.NewButton(*w, "OK");
+        label2 = b.NewLabel(*w, "units");
+        last = b.NewEdit(*w, false, false);
+        for (tk::Control* c : std::vector<tk::Control*>{first, label, picture, btn, label2, last})
+            c->SetTabStop(true);
+        w->EnableTabNavigation();
+    }
+    tk::Edit* first = nullptr;
+    tk::Label* label = nullptr;
+    tk::PaintBox* picture = nullptr;
+    tk::Button* btn = nullptr;
+    tk::Label* label2 = nullptr;
+    tk::Edit* last = nullptr;
+};
+
+TEST_F(TabStopsOnStatics, TabAndShiftTabSkipLabelsAndPaintBoxes) {
+    w->SetVisible(true);
+    ASSERT_TRUE(first->Focused());
+    struct Row {
+        tk::Control* from;
+        std::uint32_t shift;
+        tk::Control* to;
+    } rows[] = {
+        {first, 0, btn},
+        {btn, 0, last},
+        {last, 0, first},
+        {first, tk::ks::Shift, last},
+        {last, tk::ks::Shift, btn},
+        {btn, tk::ks::Shift, first},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(b.IdOf(*r.from)) + (r.shift ? " back" : ""));
+        r.from->SetFocus();
+        b.PressKey(*r.from, tk::vk::Tab, '\t', r.shift);
+        EXPECT_TRUE(r.to->Focused());
+    }
+    for (tk::Control* c : std::vector<tk::Control*>{label, picture}) {
+        SCOPED_TRACE(b.IdOf(*c));
+        EXPECT_TRUE(c->TabStop()); // the flag stays as set; only the focus is refused
+        EXPECT_FALSE(tk::TabFocusable(*c));
+    }
+    EXPECT_TRUE(tk::TabFocusable(*first));
+    EXPECT_FALSE(tk::TabFocusable(*w));
+}
+
+TEST_F(TabStopsOnStatics, FocusingOrClickingAStaticLeavesTheFocusWhereItWas) {
+    w->SetVisible(true);
+    last->SetFocus();
+    for (tk::Control* c : std::vector<tk::Control*>{label, picture}) {
+        SCOPED_TRACE(b.IdOf(*c));
+        c->SetFocus();
+        b.Click(*c);
+        b.PressKey(*c, 'A', 'a');
+        EXPECT_TRUE(last->Focused());
+        EXPECT_FALSE(c->Focused());
+    }
+    EXPECT_EQ(last->GetText(), ""); // the key went to the label, not to the box
+}
+
+TEST_F(TabStopsOnStatics, AStaticFirstInTabOrderIsPassedOverAtTheFirstShow) {
+    label->SetTabOrder(0);
+    picture->SetTabOrder(0);
+    w->SetVisible(true);
+    EXPECT_TRUE(first->Focused());
+}
+
+TEST_F(Headless, CharactersWithoutAKeyOfTheirOwnStillReachTheBox) {
+    tk::Edit* e = b.NewEdit(*w, false, false);
+    std::vector<std::int32_t> keys;
+    std::string chars;
+    e->SetOnKeyDown([&](tk::Control&, std::int32_t& key, std::uint32_t) { keys.push_back(key); });
+    e->SetOnChar([&](tk::Control&, char& ch, std::uint32_t) { chars += ch; });
+    const tk::Text typed = "12,5 \xC2"; // "12,5 В" in Windows-1251
+    b.Type(*e, typed);
+    EXPECT_EQ(e->GetText(), typed);
+    EXPECT_EQ(chars, typed);
+    EXPECT_EQ(keys, (std::vector<std::int32_t>{'1', '2', 188, '5', tk::vk::Space, tk::vk::Packet}));
+    // Key 0 with a character is the same character-only press.
+    keys.clear();
+    b.PressKey(*e, 0, '\xE2'); // "в"
+    EXPECT_EQ(e->GetText(), typed + "\xE2");
+    EXPECT_EQ(keys, (std::vector<std::int32_t>{tk::vk::Packet}));
+    // Only a handler setting the key to 0 consumes it, character and all.
+    e->SetOnKeyDown([](tk::Control&, std::int32_t& key, std::uint32_t) {
+        if (key == tk::vk::Packet)
+            key = 0;
+    });
+    b.Type(*e, "\xC0"); // "А"
+    EXPECT_EQ(e->GetText(), typed + "\xE2");
+}
+
 TEST_F(Headless, FocusMovesWithKillFocusBeforeSetFocus) {
     tk::Edit* a = b.NewEdit(*w, false, false);
     tk::Edit* c = b.NewEdit(*w, false, false);
