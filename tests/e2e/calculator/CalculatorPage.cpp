@@ -184,7 +184,8 @@ std::string TCalculatorPage::Title() {
 
 TCalculatorPage::TCalculatorPage(const std::vector<std::string>& args, const std::string& program,
                                  const std::vector<std::string>& env) {
-    display_ = XOpenDisplay(nullptr);
+    // A loaded server may refuse a connection for a moment; retry briefly.
+    WaitFor([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }, 10.0);
     if (!display_)
         throw std::runtime_error("no X display: run under tests/e2e/with-xvfb.sh");
     // No other instance may still be around: titles must be unique.
@@ -192,13 +193,16 @@ TCalculatorPage::TCalculatorPage(const std::vector<std::string>& args, const std
     process_ = std::make_unique<TProcess>(program, args, env);
     window_ = WaitForWindow(display_, Title().c_str(), 20.0);
     if (window_) {
-        // Mapped is not yet drawn: wait until the title label has ink.
+        // Mapped is not yet drawn, and an unpainted window is black: wait
+        // until the button shows both its light face and the ink of its caption.
         WaitFor([&] {
             const TImage img = Grab(RectOf("ButtonCalc"));
-            for (const TRgb& p : img.Pixels)
-                if (p.R < 80 && p.G < 80 && p.B < 80)
-                    return true;
-            return false;
+            bool ink = false, face = false;
+            for (const TRgb& p : img.Pixels) {
+                ink = ink || (p.R < 80 && p.G < 80 && p.B < 80);
+                face = face || (p.R > 200 && p.G > 200 && p.B > 200);
+            }
+            return ink && face;
         });
     }
 }
