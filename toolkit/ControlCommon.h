@@ -263,6 +263,119 @@ inline std::vector<std::pair<Control*, Rect>> DockLayout(const std::vector<Contr
     return out;
 }
 
+// Bounds kept by the toolkit itself (the FLTK controls and the headless
+// double): every size and position change goes through Derived::Move(Rect,
+// flags), which asks the position-changing handler first and then applies
+// what it left with AskPosChanging and TakePosition.
+template <class Iface, class Derived> class PlacedControl : public ControlCommon<Iface> {
+public:
+    // -- geometry
+    void SetPosition(std::int32_t left, std::int32_t top) override {
+        Self().Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
+    }
+    void SetSize(std::int32_t width, std::int32_t height) override {
+        if (width == 0 && height == 0)
+            return;
+        const std::int32_t w = width ? width : bounds_.Width();
+        const std::int32_t h = height ? height : bounds_.Height();
+        Self().Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
+    }
+    Rect Bounds() const override { return bounds_; }
+    void SetClientSize(std::int32_t width, std::int32_t height) override {
+        SetSize(width, height);
+    }
+    std::int32_t ClientWidth() const override { return bounds_.Width(); }
+    std::int32_t ClientHeight() const override { return bounds_.Height(); }
+    void ClientToScreen(std::int32_t& x, std::int32_t& y) const override {
+        x += bounds_.left;
+        y += bounds_.top;
+        if (this->parent_)
+            this->parent_->ClientToScreen(x, y);
+    }
+
+    // Raw handler only, for notifications without default handling.
+    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+        Message m{id, wParam, lParam, nullptr};
+        std::intptr_t result = 0;
+        this->DispatchRaw(m, result);
+    }
+
+    // Places the docked children again inside the current client area.
+    void Relayout() {
+        for (auto& [c, r] : DockLayout(this->children, ClientWidth(), ClientHeight())) {
+            if (c->Bounds() == r)
+                continue;
+            c->SetPosition(r.left, r.top);
+            c->SetSize(r.Width(), r.Height());
+        }
+    }
+
+protected:
+    explicit PlacedControl(Control* parent) : ControlCommon<Iface>(parent) {}
+
+    // What a move turned out to be once the handler had its say.
+    struct Placement {
+        Rect bounds;
+        std::int32_t width = 0, height = 0;
+        bool moved = false, sized = false;
+    };
+
+    // Lets the raw handler see, change or veto a requested move.
+    WindowPos AskPosChanging(const Rect& want, std::uint32_t flags) {
+        WindowPos wp{want.left, want.top, want.Width(), want.Height(), flags};
+        Message m{wm::WindowPosChanging, 0, 0, &wp};
+        std::intptr_t result = 0;
+        this->DispatchRaw(m, result);
+        return wp;
+    }
+
+    // Stores the bounds the handler left; a negative size counts as 0.
+    Placement TakePosition(const WindowPos& wp) {
+        Placement p;
+        p.bounds = bounds_;
+        if (!(wp.flags & swp::NoMove)) {
+            p.bounds.left = wp.x;
+            p.bounds.top = wp.y;
+        }
+        p.width = (wp.flags & swp::NoSize) ? bounds_.Width() : std::max(0, wp.cx);
+        p.height = (wp.flags & swp::NoSize) ? bounds_.Height() : std::max(0, wp.cy);
+        p.bounds.right = p.bounds.left + p.width;
+        p.bounds.bottom = p.bounds.top + p.height;
+        p.moved = p.bounds.left != bounds_.left || p.bounds.top != bounds_.top;
+        p.sized = p.width != bounds_.Width() || p.height != bounds_.Height();
+        bounds_ = p.bounds;
+        return p;
+    }
+
+    // Puts this control last among its parent's children (drawn on top).
+    void RaiseAmongSiblings() {
+        if (ControlTree* p = ControlTree::Of(this->parent_)) {
+            auto& kids = p->children;
+            auto it = std::find(kids.begin(), kids.end(), static_cast<Control*>(this));
+            if (it != kids.end()) {
+                kids.erase(it);
+                kids.push_back(this);
+            }
+        }
+    }
+
+    // The tab-stop flag and its style bit, which windows do not carry.
+    void StoreTabStop(bool on) {
+        this->tabStop_ = on;
+        if (this->GetKind() != Kind::Window) {
+            if (on)
+                this->style_ |= ws::TabStop;
+            else
+                this->style_ &= ~ws::TabStop;
+        }
+    }
+
+    Rect bounds_;
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+};
+
 // RGB (0x00BBGGRR) of a Windows system colour index, as a current Windows
 // shows them with its default theme: button face is 240,240,240. Unknown
 // indexes give black.

@@ -37,10 +37,14 @@ template <class T> Fl_Widget* NewChildWidget(Control& parent) {
     return AddToParentWindow(parent, w);
 }
 
-template <class Iface> class FControl : public ControlCommon<Iface>, public WidgetHooks {
-    using Base = ControlCommon<Iface>;
+template <class Iface>
+class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHooks {
+    using Base = PlacedControl<Iface, FControl<Iface>>;
 
 public:
+    using Base::Notice;
+    using Base::Relayout;
+
     FControl(FltkBackend& b, Control* parent, Fl_Widget* w) : Base(parent), b_(b), w_(w) {
         handle_ = b_.Register(this);
     }
@@ -80,28 +84,6 @@ public:
     }
 
     // -- geometry
-    void SetPosition(std::int32_t left, std::int32_t top) override {
-        Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
-    }
-    void SetSize(std::int32_t width, std::int32_t height) override {
-        if (width == 0 && height == 0)
-            return;
-        const std::int32_t w = width ? width : bounds_.Width();
-        const std::int32_t h = height ? height : bounds_.Height();
-        Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
-    }
-    Rect Bounds() const override { return bounds_; }
-    void SetClientSize(std::int32_t width, std::int32_t height) override {
-        SetSize(width, height);
-    }
-    std::int32_t ClientWidth() const override { return bounds_.Width(); }
-    std::int32_t ClientHeight() const override { return bounds_.Height(); }
-    void ClientToScreen(std::int32_t& x, std::int32_t& y) const override {
-        x += bounds_.left;
-        y += bounds_.top;
-        if (this->parent_)
-            this->parent_->ClientToScreen(x, y);
-    }
     void SetDock(Dock dock) override {
         if (!this->alive_ || dock == this->dock_)
             return;
@@ -117,14 +99,7 @@ public:
             g->add(w_);
             g->redraw();
         }
-        if (ControlTree* p = ControlTree::Of(this->parent_)) {
-            auto& kids = p->children;
-            auto it = std::find(kids.begin(), kids.end(), static_cast<Control*>(this));
-            if (it != kids.end()) {
-                kids.erase(it);
-                kids.push_back(this);
-            }
-        }
+        this->RaiseAmongSiblings();
     }
 
     // -- look
@@ -267,13 +242,7 @@ public:
     void SetTabStop(bool on) override {
         if (!this->alive_)
             return;
-        this->tabStop_ = on;
-        if (this->GetKind() != Kind::Window) {
-            if (on)
-                this->style_ |= ws::TabStop;
-            else
-                this->style_ &= ~ws::TabStop;
-        }
+        this->StoreTabStop(on);
     }
     void SetFocus() override {
         // take_focus sends FL_FOCUS (our wm::SetFocus); Fl::focus alone would not.
@@ -304,13 +273,6 @@ public:
             b_.Post(*this, id, wParam, lParam);
     }
 
-    // Raw handler only, for notifications without default handling.
-    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
-        Message m{id, wParam, lParam, nullptr};
-        std::intptr_t result = 0;
-        this->DispatchRaw(m, result);
-    }
-
     // -- WidgetHooks
     int OnFlEvent(int event, const std::function<int(int)>& base) override {
         return b_.Guard([&] { return HandleEvent(event, base); }, 0);
@@ -338,24 +300,13 @@ public:
     void Move(Rect want, std::uint32_t flags, const std::function<void()>* fromFltk = nullptr) {
         if (!this->alive_)
             return;
-        WindowPos wp{want.left, want.top, want.Width(), want.Height(), flags};
-        Message m{wm::WindowPosChanging, 0, 0, &wp};
-        std::intptr_t result = 0;
-        this->DispatchRaw(m, result);
-        if (!this->alive_)
+        const WindowPos wp = this->AskPosChanging(want, flags);
+        if (!this->alive_) // the handler destroyed it
             return;
-        Rect nb = bounds_;
-        if (!(wp.flags & swp::NoMove)) {
-            nb.left = wp.x;
-            nb.top = wp.y;
-        }
-        const std::int32_t w = (wp.flags & swp::NoSize) ? bounds_.Width() : std::max(0, wp.cx);
-        const std::int32_t h = (wp.flags & swp::NoSize) ? bounds_.Height() : std::max(0, wp.cy);
-        nb.right = nb.left + w;
-        nb.bottom = nb.top + h;
-        const bool moved = nb.left != bounds_.left || nb.top != bounds_.top;
-        const bool sized = w != bounds_.Width() || h != bounds_.Height();
-        bounds_ = nb;
+        const auto p = this->TakePosition(wp);
+        const Rect& nb = p.bounds;
+        const std::int32_t w = p.width;
+        const std::int32_t h = p.height;
         if (w_) {
             inResize_ = true;
             // FLTK cannot show a widget of size 0; it is kept at least 1 x 1.
@@ -367,21 +318,12 @@ public:
                 w_->redraw();
         }
         (void)fromFltk;
-        if (moved)
+        if (p.moved)
             Notice(wm::Move, 0, PackXY(nb.left, nb.top));
-        if (sized) {
+        if (p.sized) {
             Notice(wm::Size, 0, PackXY(w, h));
             this->Fire(this->onResize_);
             Relayout();
-        }
-    }
-
-    void Relayout() {
-        for (auto& [c, r] : DockLayout(this->children, ClientWidth(), ClientHeight())) {
-            if (c->Bounds() == r)
-                continue;
-            c->SetPosition(r.left, r.top);
-            c->SetSize(r.Width(), r.Height());
         }
     }
 
@@ -611,10 +553,10 @@ protected:
         }
     }
 
+    using Base::bounds_;
     FltkBackend& b_;
     Fl_Widget* w_;
     Handle handle_ = 0;
-    Rect bounds_;
     Text text_;
     std::string utf8_;
     bool visible_ = true;

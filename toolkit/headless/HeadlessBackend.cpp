@@ -100,10 +100,13 @@ namespace {
 class HeadlessWindow;
 
 // What every kind of the double shares.
-template <class Iface> class HControl : public ControlCommon<Iface> {
-    using Base = ControlCommon<Iface>;
+template <class Iface> class HControl : public PlacedControl<Iface, HControl<Iface>> {
+    using Base = PlacedControl<Iface, HControl<Iface>>;
 
 public:
+    using Base::Notice;
+    using Base::Relayout;
+
     HControl(HeadlessBackend& b, Control* parent) : Base(parent), b_(b) {
         this->tabStop_ = false;
     }
@@ -142,28 +145,6 @@ public:
     bool Created() const { return created_; }
 
     // -- geometry
-    void SetPosition(std::int32_t left, std::int32_t top) override {
-        Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
-    }
-    void SetSize(std::int32_t width, std::int32_t height) override {
-        if (width == 0 && height == 0)
-            return;
-        const std::int32_t w = width ? width : bounds_.Width();
-        const std::int32_t h = height ? height : bounds_.Height();
-        Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
-    }
-    Rect Bounds() const override { return bounds_; }
-    void SetClientSize(std::int32_t width, std::int32_t height) override {
-        SetSize(width, height);
-    }
-    std::int32_t ClientWidth() const override { return bounds_.Width(); }
-    std::int32_t ClientHeight() const override { return bounds_.Height(); }
-    void ClientToScreen(std::int32_t& x, std::int32_t& y) const override {
-        x += bounds_.left;
-        y += bounds_.top;
-        if (this->parent_)
-            this->parent_->ClientToScreen(x, y);
-    }
     void SetDock(Dock dock) override {
         if (!this->alive_ || dock == this->dock_)
             return;
@@ -175,14 +156,7 @@ public:
         if (!this->alive_)
             return;
         b_.Record(this, "BringToTop");
-        if (ControlTree* p = ControlTree::Of(this->parent_)) {
-            auto& kids = p->children;
-            auto it = std::find(kids.begin(), kids.end(), static_cast<Control*>(this));
-            if (it != kids.end()) {
-                kids.erase(it);
-                kids.push_back(this);
-            }
-        }
+        this->RaiseAmongSiblings();
     }
 
     // -- look
@@ -319,13 +293,7 @@ public:
     void SetTabStop(bool on) override {
         if (!this->alive_)
             return;
-        this->tabStop_ = on;
-        if (this->GetKind() != Kind::Window) {
-            if (on)
-                this->style_ |= ws::TabStop;
-            else
-                this->style_ &= ~ws::TabStop;
-        }
+        this->StoreTabStop(on);
         b_.Record(this, std::string("SetTabStop ") + (on ? "1" : "0"));
     }
     void SetFocus() override {
@@ -362,12 +330,6 @@ public:
             DefaultHandling(m, result);
         return result;
     }
-    // Raw handler only (notifications that have no default handling).
-    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
-        Message m{id, wParam, lParam, nullptr};
-        std::intptr_t result = 0;
-        this->DispatchRaw(m, result);
-    }
 
     // -- inspector helpers
     bool Contains(const Control* c) const {
@@ -387,45 +349,25 @@ public:
     // What the control does with a key nobody consumed.
     virtual void OwnKey(std::int32_t, char) {}
 
+    // Records the move and size the handler let through, as the platform
+    // reports them (move before size).
     void Move(Rect want, std::uint32_t flags) {
         if (!this->alive_)
             return;
-        WindowPos wp{want.left, want.top, want.Width(), want.Height(), flags};
-        Message m{wm::WindowPosChanging, 0, 0, &wp};
-        std::intptr_t result = 0;
-        this->DispatchRaw(m, result);
-        Rect nb = bounds_;
-        if (!(wp.flags & swp::NoMove)) {
-            nb.left = wp.x;
-            nb.top = wp.y;
-        }
-        const std::int32_t w = (wp.flags & swp::NoSize) ? bounds_.Width() : std::max(0, wp.cx);
-        const std::int32_t h = (wp.flags & swp::NoSize) ? bounds_.Height() : std::max(0, wp.cy);
-        nb.right = nb.left + w;
-        nb.bottom = nb.top + h;
-        const bool moved = nb.left != bounds_.left || nb.top != bounds_.top;
-        const bool sized = w != bounds_.Width() || h != bounds_.Height();
-        bounds_ = nb;
-        if (moved) {
+        const auto p = this->TakePosition(this->AskPosChanging(want, flags));
+        const Rect& nb = p.bounds;
+        if (p.moved) {
             b_.Record(this, "Move " + std::to_string(nb.left) + "," + std::to_string(nb.top));
             Notice(wm::Move, 0, PackXY(nb.left, nb.top));
         }
-        if (sized) {
-            b_.Record(this, "Size " + std::to_string(w) + "x" + std::to_string(h));
-            Notice(wm::Size, 0, PackXY(w, h));
+        if (p.sized) {
+            b_.Record(this, "Size " + std::to_string(p.width) + "x" + std::to_string(p.height));
+            Notice(wm::Size, 0, PackXY(p.width, p.height));
             this->Fire(this->onResize_);
             Relayout();
         }
     }
 
-    void Relayout() {
-        for (auto& [c, r] : DockLayout(this->children, ClientWidth(), ClientHeight())) {
-            if (c->Bounds() == r)
-                continue;
-            c->SetPosition(r.left, r.top);
-            c->SetSize(r.Width(), r.Height());
-        }
-    }
 protected:
     void RelayoutParent() {
         if (auto* p = dynamic_cast<HControl<Window>*>(this->parent_))
@@ -434,8 +376,8 @@ protected:
             q->Relayout();
     }
 
+    using Base::bounds_;
     HeadlessBackend& b_;
-    Rect bounds_;
     Text text_;
     bool visible_ = true;
     bool created_ = false;
