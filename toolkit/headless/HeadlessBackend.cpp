@@ -1048,35 +1048,27 @@ void HeadlessBackend::Click(Control& c) {
     });
 }
 
-void HeadlessBackend::MouseDown(Control& c, const MouseData& m) {
+void HeadlessBackend::DeliverMouse(Control& c, const MouseData& m,
+                                   const MouseHandler& (Control::*handler)() const) {
     Deliver([&] {
-        if (c.Alive() && c.OnMouseDown())
-            MouseHandler(c.OnMouseDown())(c, m);
+        if (c.Alive() && (c.*handler)())
+            MouseHandler((c.*handler)())(c, m); // a copy: the handler may replace itself
     });
+}
+void HeadlessBackend::MouseDown(Control& c, const MouseData& m) {
+    DeliverMouse(c, m, &Control::OnMouseDown);
 }
 void HeadlessBackend::MouseUp(Control& c, const MouseData& m) {
-    Deliver([&] {
-        if (c.Alive() && c.OnMouseUp())
-            MouseHandler(c.OnMouseUp())(c, m);
-    });
+    DeliverMouse(c, m, &Control::OnMouseUp);
 }
 void HeadlessBackend::MouseMove(Control& c, const MouseData& m) {
-    Deliver([&] {
-        if (c.Alive() && c.OnMouseMove())
-            MouseHandler(c.OnMouseMove())(c, m);
-    });
+    DeliverMouse(c, m, &Control::OnMouseMove);
 }
 void HeadlessBackend::MouseWheel(Control& c, const MouseData& m) {
-    Deliver([&] {
-        if (c.Alive() && c.OnMouseWheel())
-            MouseHandler(c.OnMouseWheel())(c, m);
-    });
+    DeliverMouse(c, m, &Control::OnMouseWheel);
 }
 void HeadlessBackend::DblClick(Control& c, const MouseData& m) {
-    Deliver([&] {
-        if (c.Alive() && c.OnMouseDblClick())
-            MouseHandler(c.OnMouseDblClick())(c, m);
-    });
+    DeliverMouse(c, m, &Control::OnMouseDblClick);
 }
 void HeadlessBackend::MouseEnter(Control& c) {
     Deliver([&] {

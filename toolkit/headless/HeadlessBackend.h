@@ -160,6 +160,8 @@ public:
     void Record(const std::string& what) { log_.push_back(what); }
     // Runs `fn` as the event loop would (see the inspector operations above).
     void Deliver(const std::function<void()>& fn);
+    void DeliverMouse(Control& c, const MouseData& m,
+                      const MouseHandler& (Control::*handler)() const);
     void SetFocusTo(Control* c);
     void SetCapture(Control* c) { captured_ = c; }
     void Forget(Control* c);
