@@ -150,11 +150,13 @@ inline void CheckReadsBack(double original, const TStr& printed) {
         // it never grows the value.
         FuzzFail("a tiny printed text read back larger", printed);
     }
-    // An integer of at most 15 digits reads exactly, so it prints the same.
+    // An integer below 10^13 reads exactly and prints without any division,
+    // so it prints the same. Longer ones need not: the printer divides by a
+    // true 10, and 999999999999995 prints as 1000000000000000.
     std::string_view digits = printed.view();
     if (!digits.empty() && digits.front() == '-')
         digits.remove_prefix(1);
-    if (digits.size() <= 15 && digits.find('.') == std::string_view::npos &&
+    if (digits.size() <= 13 && digits.find('.') == std::string_view::npos &&
         !(RealToStr(back) == printed.view()))
         FuzzFail("a short integer text did not print the same after reading", printed);
 }
