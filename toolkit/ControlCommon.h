@@ -29,18 +29,18 @@ inline std::int32_t KeyOrPacket(std::int32_t key, bool typesText) {
 // The tree links of a control, shared by every kind so that any control can
 // reach its parent's lists whatever the parent's kind.
 class ControlTree {
-public:
+  public:
     std::vector<Control*> children;
     std::vector<Control*> tabList; // the tab-ordered children, in order
 
     static ControlTree* Of(Control* c) { return c ? dynamic_cast<ControlTree*>(c) : nullptr; }
 
-protected:
+  protected:
     ~ControlTree() = default;
 };
 
 template <class Iface> class ControlCommon : public Iface, public ControlTree {
-public:
+  public:
     // -- handlers
     const MessageHandler& OnMessage() const final { return onMessage_; }
     void SetOnMessage(MessageHandler h) final { onMessage_ = std::move(h); }
@@ -114,7 +114,7 @@ public:
         list.insert(list.begin() + pos, this);
     }
 
-protected:
+  protected:
     explicit ControlCommon(Control* parent) : parent_(parent) {
         if (ControlTree* p = ControlTree::Of(parent_)) {
             p->children.push_back(this);
@@ -169,7 +169,9 @@ protected:
 
 // Static labels and paint boxes never hold the keyboard focus, whatever their
 // tab-stop flag says: native static controls and paint boxes don't either.
-inline bool KindTakesFocus(Kind k) { return k != Kind::Label && k != Kind::PaintBox; }
+inline bool KindTakesFocus(Kind k) {
+    return k != Kind::Label && k != Kind::PaintBox;
+}
 
 // Whether Tab navigation (and the first focus of a window) may stop at `c`:
 // alive, visible and enabled up to its window, a tab stop, and of a kind that
@@ -225,9 +227,8 @@ Control* NextInTabOrder(const std::vector<Control*>& order, Control* from, bool 
 
 // Bounds of docked children after docking them in creation order inside a
 // client area of the given size; undocked children keep theirs.
-inline std::vector<std::pair<Control*, Rect>> DockLayout(const std::vector<Control*>& children,
-                                                         std::int32_t clientW,
-                                                         std::int32_t clientH) {
+inline std::vector<std::pair<Control*, Rect>>
+DockLayout(const std::vector<Control*>& children, std::int32_t clientW, std::int32_t clientH) {
     std::vector<std::pair<Control*, Rect>> out;
     Rect free{0, 0, clientW, clientH};
     for (Control* c : children) {
@@ -268,7 +269,7 @@ inline std::vector<std::pair<Control*, Rect>> DockLayout(const std::vector<Contr
 // flags), which asks the position-changing handler first and then applies
 // what it left with AskPosChanging and TakePosition.
 template <class Iface, class Derived> class PlacedControl : public ControlCommon<Iface> {
-public:
+  public:
     // -- geometry
     void SetPosition(std::int32_t left, std::int32_t top) override {
         Self().Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
@@ -281,9 +282,7 @@ public:
         Self().Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
     }
     Rect Bounds() const override { return bounds_; }
-    void SetClientSize(std::int32_t width, std::int32_t height) override {
-        SetSize(width, height);
-    }
+    void SetClientSize(std::int32_t width, std::int32_t height) override { SetSize(width, height); }
     std::int32_t ClientWidth() const override { return bounds_.Width(); }
     std::int32_t ClientHeight() const override { return bounds_.Height(); }
     void ClientToScreen(std::int32_t& x, std::int32_t& y) const override {
@@ -310,7 +309,7 @@ public:
         }
     }
 
-protected:
+  protected:
     explicit PlacedControl(Control* parent) : ControlCommon<Iface>(parent) {}
 
     // What a move turned out to be once the handler had its say.
@@ -372,7 +371,7 @@ protected:
 
     Rect bounds_;
 
-private:
+  private:
     Derived& Self() { return static_cast<Derived&>(*this); }
 };
 
@@ -384,37 +383,68 @@ inline Color SystemColorRgb(std::uint32_t index) {
         return r | (g << 8) | (b << 16);
     };
     switch (index) {
-    case 0: return rgb(200, 200, 200);  // scroll bar
-    case 1: return rgb(0, 0, 0);        // desktop
-    case 2: return rgb(153, 180, 209);  // active caption
-    case 3: return rgb(191, 205, 219);  // inactive caption
-    case 4: return rgb(240, 240, 240);  // menu
-    case 5: return rgb(255, 255, 255);  // window
-    case 6: return rgb(100, 100, 100);  // window frame
-    case 7: return rgb(0, 0, 0);        // menu text
-    case 8: return rgb(0, 0, 0);        // window text
-    case 9: return rgb(0, 0, 0);        // caption text
-    case 10: return rgb(180, 180, 180); // active border
-    case 11: return rgb(244, 247, 252); // inactive border
-    case 12: return rgb(171, 171, 171); // application workspace
-    case 13: return rgb(0, 120, 215);   // highlight
-    case 14: return rgb(255, 255, 255); // highlight text
-    case 15: return rgb(240, 240, 240); // button face
-    case 16: return rgb(160, 160, 160); // button shadow
-    case 17: return rgb(109, 109, 109); // grey text
-    case 18: return rgb(0, 0, 0);       // button text
-    case 19: return rgb(0, 0, 0);       // inactive caption text
-    case 20: return rgb(255, 255, 255); // button highlight
-    case 21: return rgb(105, 105, 105); // 3D dark shadow
-    case 22: return rgb(227, 227, 227); // 3D light
-    case 23: return rgb(0, 0, 0);       // info text
-    case 24: return rgb(255, 255, 225); // info background
-    case 26: return rgb(0, 102, 204);   // hot tracking
-    case 27: return rgb(185, 209, 234); // gradient active caption
-    case 28: return rgb(215, 228, 242); // gradient inactive caption
-    case 29: return rgb(0, 120, 215);   // menu highlight
-    case 30: return rgb(240, 240, 240); // menu bar
-    default: return 0;
+    case 0:
+        return rgb(200, 200, 200); // scroll bar
+    case 1:
+        return rgb(0, 0, 0); // desktop
+    case 2:
+        return rgb(153, 180, 209); // active caption
+    case 3:
+        return rgb(191, 205, 219); // inactive caption
+    case 4:
+        return rgb(240, 240, 240); // menu
+    case 5:
+        return rgb(255, 255, 255); // window
+    case 6:
+        return rgb(100, 100, 100); // window frame
+    case 7:
+        return rgb(0, 0, 0); // menu text
+    case 8:
+        return rgb(0, 0, 0); // window text
+    case 9:
+        return rgb(0, 0, 0); // caption text
+    case 10:
+        return rgb(180, 180, 180); // active border
+    case 11:
+        return rgb(244, 247, 252); // inactive border
+    case 12:
+        return rgb(171, 171, 171); // application workspace
+    case 13:
+        return rgb(0, 120, 215); // highlight
+    case 14:
+        return rgb(255, 255, 255); // highlight text
+    case 15:
+        return rgb(240, 240, 240); // button face
+    case 16:
+        return rgb(160, 160, 160); // button shadow
+    case 17:
+        return rgb(109, 109, 109); // grey text
+    case 18:
+        return rgb(0, 0, 0); // button text
+    case 19:
+        return rgb(0, 0, 0); // inactive caption text
+    case 20:
+        return rgb(255, 255, 255); // button highlight
+    case 21:
+        return rgb(105, 105, 105); // 3D dark shadow
+    case 22:
+        return rgb(227, 227, 227); // 3D light
+    case 23:
+        return rgb(0, 0, 0); // info text
+    case 24:
+        return rgb(255, 255, 225); // info background
+    case 26:
+        return rgb(0, 102, 204); // hot tracking
+    case 27:
+        return rgb(185, 209, 234); // gradient active caption
+    case 28:
+        return rgb(215, 228, 242); // gradient inactive caption
+    case 29:
+        return rgb(0, 120, 215); // menu highlight
+    case 30:
+        return rgb(240, 240, 240); // menu bar
+    default:
+        return 0;
     }
 }
 

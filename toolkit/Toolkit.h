@@ -57,7 +57,7 @@ inline constexpr std::uint32_t Activate = 0x0006;  // wParam low 16: wa::Inactiv
 inline constexpr std::uint32_t SetFocus = 0x0007;  // the control received the keyboard focus
 inline constexpr std::uint32_t KillFocus = 0x0008; // the control lost the keyboard focus
 inline constexpr std::uint32_t Close = 0x0010;     // lParam 0: ordinary close request
-inline constexpr std::uint32_t EraseBkgnd = 0x0014; // before the background is painted
+inline constexpr std::uint32_t EraseBkgnd = 0x0014;        // before the background is painted
 inline constexpr std::uint32_t WindowPosChanging = 0x0046; // Message::pos is set
 // Ids returned by Backend::RegisterMessage lie in this range, as on Windows.
 inline constexpr std::uint32_t RegisteredFirst = 0xC000;
@@ -255,19 +255,19 @@ constexpr std::int32_t HighY(std::int32_t packed) {
 
 // What a mouse handler is given.
 struct MouseData {
-    int button = 0;         // 1 left, 2 right, 3 middle; 0 for moves and the wheel
-    std::int32_t keys = 0;  // ks:: bits; for the wheel the signed delta sits in the high 16 bits
-    std::int32_t pos = 0;   // PackXY(x, y) in the control's client coordinates
+    int button = 0;        // 1 left, 2 right, 3 middle; 0 for moves and the wheel
+    std::int32_t keys = 0; // ks:: bits; for the wheel the signed delta sits in the high 16 bits
+    std::int32_t pos = 0;  // PackXY(x, y) in the control's client coordinates
 };
 
 // A control's font. `height` follows the Windows convention: negative is the
 // em height in pixels (-11 = 11-pixel em), positive the cell height, 0 the
 // backend's default (that of an 8-point face at 96 dpi).
 struct FontSpec {
-    Text name;               // face name, e.g. "MS Sans Serif"; empty: the backend's default face
+    Text name; // face name, e.g. "MS Sans Serif"; empty: the backend's default face
     std::int32_t height = 0;
-    std::uint8_t style = 0;  // fs:: bits
-    Color color = 0;         // text colour
+    std::uint8_t style = 0;   // fs:: bits
+    Color color = 0;          // text colour
     std::uint8_t charset = 1; // 1 default set, 204 Cyrillic; informational outside Win32
 };
 
@@ -311,7 +311,7 @@ enum class Kind : std::uint8_t { Window, Edit, Label, Button, PaintBox };
 //   a posted message     -> its id (registered ids included)
 // The named notifications (OnResize, OnShow, ...) follow their raw message.
 class Control {
-public:
+  public:
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -465,7 +465,7 @@ public:
     virtual const PaintHandler& OnPaint() const = 0;
     virtual void SetOnPaint(PaintHandler h) = 0;
 
-protected:
+  protected:
     Control() = default;
 };
 
@@ -474,7 +474,7 @@ protected:
 // resize it; no ws::Caption means no title bar (where the platform allows).
 // Escape never closes it; Alt+F4 and the close button raise wm::Close.
 class Window : public Control {
-public:
+  public:
     Kind GetKind() const override { return Kind::Window; }
     virtual void SetIcon(const Pixels& icon) = 0;
     // 255 opaque .. 0 invisible; applied when wsx::Layered is in the extended style.
@@ -494,13 +494,13 @@ public:
     // Hands the window to the user to drag with the pressed mouse button.
     virtual void BeginUserMove() = 0;
 
-protected:
+  protected:
     Window() = default;
 };
 
 // A single-line edit box.
 class Edit : public Control {
-public:
+  public:
     Kind GetKind() const override { return Kind::Edit; }
     virtual void SetTextAlign(TextAlign align) = 0;
     virtual TextAlign GetTextAlign() const = 0;
@@ -523,13 +523,13 @@ public:
     virtual const Notify& OnChange() const = 0;
     virtual void SetOnChange(Notify h) = 0;
 
-protected:
+  protected:
     Edit() = default;
 };
 
 // Static text. Ampersands are shown as they are; no other character is special.
 class Label : public Control {
-public:
+  public:
     Kind GetKind() const override { return Kind::Label; }
     // Alignment also lets a long text wrap at word boundaries (unless auto-size).
     virtual void SetTextAlign(TextAlign align) = 0;
@@ -542,13 +542,13 @@ public:
     virtual void SetAutoSize(bool on) = 0;
     virtual bool AutoSize() const = 0;
 
-protected:
+  protected:
     Label() = default;
 };
 
 // A push button. Multi-line (ws::MultiLine) wraps a caption too wide for it.
 class Button : public Control {
-public:
+  public:
     Kind GetKind() const override { return Kind::Button; }
     // On: the window's default button (style bit ws::DefPushButton); Enter in
     // the window that no control consumed presses it. Off clears the window's
@@ -556,16 +556,16 @@ public:
     virtual void SetDefault(bool on) = 0;
     virtual bool IsDefault() const = 0;
 
-protected:
+  protected:
     Button() = default;
 };
 
 // A borderless area painted wholly by its OnPaint handler; reports clicks.
 class PaintBox : public Control {
-public:
+  public:
     Kind GetKind() const override { return Kind::PaintBox; }
 
-protected:
+  protected:
     PaintBox() = default;
 };
 
@@ -573,7 +573,7 @@ protected:
 // native image it needs. Scaled copies are cached by size and stretch mode, so
 // repeated paints do not scale again.
 class Bitmap {
-public:
+  public:
     virtual ~Bitmap() = default;
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
@@ -586,14 +586,14 @@ public:
     virtual std::int32_t Height() const = 0;
     virtual const Pixels& GetPixels() const = 0;
 
-protected:
+  protected:
     Bitmap() = default;
 };
 
 // A drawing surface handed to paint handlers, in the control's client
 // coordinates. Valid only during the handler.
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -609,13 +609,13 @@ public:
     // The whole bitmap unscaled with its top-left corner at (x, y).
     virtual void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) = 0;
 
-protected:
+  protected:
     Canvas() = default;
 };
 
 // A one-shot or repeating timer on the GUI thread.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -625,14 +625,14 @@ public:
     virtual void Stop() = 0;
     virtual bool Active() const = 0;
 
-protected:
+  protected:
     Timer() = default;
 };
 
 // A borderless topmost popup that shows a tip text, for the tooltip manager.
 // Its size follows the text, the font, the margin and the maximum width.
 class TipWindow {
-public:
+  public:
     virtual ~TipWindow() = default;
     TipWindow(const TipWindow&) = delete;
     TipWindow& operator=(const TipWindow&) = delete;
@@ -648,13 +648,13 @@ public:
     virtual bool Visible() const = 0;
     virtual Rect Bounds() const = 0; // screen coordinates
 
-protected:
+  protected:
     TipWindow() = default;
 };
 
 // The application object: the program's taskbar entry and its message loop.
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -683,13 +683,13 @@ public:
     // gets its OnDestroy notification first, so its owner knows not to touch it.
     virtual void Terminate() = 0;
 
-protected:
+  protected:
     Application() = default;
 };
 
 // One per program: creates everything and answers the process-wide questions.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
@@ -748,7 +748,7 @@ public:
     using ExceptionHandler = std::function<void(std::exception_ptr)>;
     virtual void SetExceptionHandler(ExceptionHandler h) = 0;
 
-protected:
+  protected:
     Backend() = default;
 };
 

@@ -94,8 +94,8 @@ Atom SelectionAtom(bool clipboard) {
     close(fd);
     std::ofstream(name, std::ios::binary) << bytes;
     const ::Window before = XGetSelectionOwner(fl_display, SelectionAtom(clipboard));
-    const bool ran = Reap(Spawn({"xclip", "-selection", clipboard ? "clipboard" : "primary", "-t",
-                                 target, "-i", name}));
+    const bool ran = Reap(Spawn(
+        {"xclip", "-selection", clipboard ? "clipboard" : "primary", "-t", target, "-i", name}));
     std::remove(name);
     if (!ran)
         return ::testing::AssertionFailure() << "xclip failed";

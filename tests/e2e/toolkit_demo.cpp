@@ -14,7 +14,9 @@
 namespace {
 
 // Program texts are Windows-1251; these literals are UTF-8 source text.
-tk::Text T(const char* utf8) { return Utf8ToCp1251(utf8); }
+tk::Text T(const char* utf8) {
+    return Utf8ToCp1251(utf8);
+}
 
 void Say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -30,8 +32,8 @@ tk::Pixels Picture() {
     p.bgra.assign(static_cast<std::size_t>(p.width * p.height) * 4u, 255);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const bool line = x % 40 == 0 || y % 40 == 0 || x == y || x == p.width - 1 ||
-                              y == p.height - 1;
+            const bool line =
+                x % 40 == 0 || y % 40 == 0 || x == y || x == p.width - 1 || y == p.height - 1;
             if (line) {
                 auto* px = &p.bgra[static_cast<std::size_t>(y * p.width + x) * 4u];
                 px[0] = px[1] = px[2] = 0;
@@ -97,7 +99,8 @@ int main() {
         e->SetFontName("MS Sans Serif");
         e->SetFontHeight(-11);
         const std::string name = "edit" + std::to_string(i + 1);
-        e->SetOnChange([e, name](tk::Control&) { Say("change " + name + " " + Cp1251ToUtf8(e->GetText())); });
+        e->SetOnChange(
+            [e, name](tk::Control&) { Say("change " + name + " " + Cp1251ToUtf8(e->GetText())); });
         e->SetOnMessage([name](tk::Control&, tk::Message& m, std::intptr_t&) {
             if (m.id == tk::wm::SetFocus)
                 Say("focus " + name);

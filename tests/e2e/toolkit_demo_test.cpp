@@ -62,7 +62,7 @@ std::string Quote(const std::string& s) {
 }
 
 class ToolkitDemo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
@@ -77,8 +77,7 @@ protected:
         char* argv[] = {const_cast<char*>(DEMO_PROGRAM), nullptr};
         ASSERT_EQ(posix_spawn(&pid_, DEMO_PROGRAM, &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(WaitFor([&] { return Log().find("shown\n") != std::string::npos; }))
-            << Log();
+        ASSERT_TRUE(WaitFor([&] { return Log().find("shown\n") != std::string::npos; })) << Log();
         ASSERT_TRUE(WaitFor([&] { return !Find(kTitle).empty(); })) << "no window";
         window_ = Find(kTitle).substr(0, Find(kTitle).find(' '));
     }
@@ -105,13 +104,9 @@ protected:
     static std::string Find(const std::string& title) {
         return Capture(std::string(X11FIND_PROGRAM) + " --timeout 0 " + Quote(title));
     }
-    void Focus() {
-        Capture("xdotool windowfocus --sync " + window_);
-    }
+    void Focus() { Capture("xdotool windowfocus --sync " + window_); }
     static void Keys(const std::string& keys) { Capture("xdotool key --delay 20 " + keys); }
-    static void Type(const std::string& text) {
-        Capture("xdotool type --delay 20 " + Quote(text));
-    }
+    static void Type(const std::string& text) { Capture("xdotool type --delay 20 " + Quote(text)); }
     static std::string Clipboard() { return Capture("xclip -o -selection clipboard 2>/dev/null"); }
 
     bool Exited(int& code) {

@@ -14,8 +14,10 @@ static int TitleIs(Display* d, Window w, const char* name) {
     unsigned char* data = NULL;
     int same = 0;
     if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after,
-                           &data) == Success && data) {
-        same = type == utf8 && strlen((const char*)data) == n && strcmp((const char*)data, name) == 0;
+                           &data) == Success &&
+        data) {
+        same =
+            type == utf8 && strlen((const char*)data) == n && strcmp((const char*)data, name) == 0;
         XFree(data);
         if (type == utf8)
             return same;

@@ -25,11 +25,10 @@ extern ::Window fl_message_window;
 
 namespace tk::fltk {
 
-
 namespace {
 
 class FApp final : public Application {
-public:
+  public:
     explicit FApp(FltkBackend& b) : b_(b) {}
     void SetTitle(const Text& title) override { title_ = title; }
     Text Title() const override { return title_; }
@@ -70,7 +69,7 @@ public:
         Fl::flush();
     }
 
-private:
+  private:
     FltkBackend& b_;
     Text title_;
     bool visible_ = false;
@@ -79,7 +78,7 @@ private:
 };
 
 class FTimer final : public Timer {
-public:
+  public:
     explicit FTimer(FltkBackend& b) : b_(b) {}
     ~FTimer() override { Stop(); }
     void Start(std::int32_t ms, bool repeat, std::function<void()> fn) override {
@@ -97,7 +96,7 @@ public:
     }
     bool Active() const override { return active_; }
 
-private:
+  private:
     static void Tick(void* self) {
         auto* me = static_cast<FTimer*>(self);
         if (me->repeat_)
@@ -144,7 +143,9 @@ FltkBackend& FltkBackend::Get() {
     return backend;
 }
 
-FltkBackend::FltkBackend() { SkipFltkPreferences(); }
+FltkBackend::FltkBackend() {
+    SkipFltkPreferences();
+}
 
 FltkBackend::~FltkBackend() {
     // At process end FLTK may already be shutting down; widgets are left to it.
@@ -244,8 +245,12 @@ PaintBox* FltkBackend::NewPaintBox(Control& parent) {
     return MakeFltkPaintBox(*this, parent);
 }
 
-std::unique_ptr<Timer> FltkBackend::NewTimer() { return std::make_unique<FTimer>(*this); }
-std::unique_ptr<TipWindow> FltkBackend::NewTipWindow() { return MakeFltkTip(*this); }
+std::unique_ptr<Timer> FltkBackend::NewTimer() {
+    return std::make_unique<FTimer>(*this);
+}
+std::unique_ptr<TipWindow> FltkBackend::NewTipWindow() {
+    return MakeFltkTip(*this);
+}
 
 std::int32_t FltkBackend::ScreenDpiY() {
     if (!fl_display) {
@@ -289,8 +294,7 @@ void FltkBackend::PostTo(Handle window, std::uint32_t id, std::uintptr_t wParam,
         Post(*c, id, wParam, lParam);
 }
 
-void FltkBackend::Post(Control& c, std::uint32_t id, std::uintptr_t wParam,
-                       std::intptr_t lParam) {
+void FltkBackend::Post(Control& c, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
     const Handle h = c.GetHandle();
     if (!h)
         return;
@@ -321,11 +325,21 @@ Control* FltkBackend::FocusedControl() const {
             continue;
         Fl_Widget* w = nullptr;
         switch (c->GetKind()) {
-        case Kind::Window: w = static_cast<FControl<Window>&>(*c).Widget(); break;
-        case Kind::Edit: w = static_cast<FControl<Edit>&>(*c).Widget(); break;
-        case Kind::Label: w = static_cast<FControl<Label>&>(*c).Widget(); break;
-        case Kind::Button: w = static_cast<FControl<Button>&>(*c).Widget(); break;
-        case Kind::PaintBox: w = static_cast<FControl<PaintBox>&>(*c).Widget(); break;
+        case Kind::Window:
+            w = static_cast<FControl<Window>&>(*c).Widget();
+            break;
+        case Kind::Edit:
+            w = static_cast<FControl<Edit>&>(*c).Widget();
+            break;
+        case Kind::Label:
+            w = static_cast<FControl<Label>&>(*c).Widget();
+            break;
+        case Kind::Button:
+            w = static_cast<FControl<Button>&>(*c).Widget();
+            break;
+        case Kind::PaintBox:
+            w = static_cast<FControl<PaintBox>&>(*c).Widget();
+            break;
         }
         if (w == f)
             return c.get();
@@ -403,53 +417,95 @@ std::int32_t VirtualKey(int k) {
     if (k >= FL_KP + '0' && k <= FL_KP + '9')
         return vk::Numpad0 + (k - FL_KP - '0');
     switch (k) {
-    case FL_BackSpace: return vk::Back;
-    case FL_Tab: return vk::Tab;
+    case FL_BackSpace:
+        return vk::Back;
+    case FL_Tab:
+        return vk::Tab;
     case FL_Enter:
-    case FL_KP_Enter: return vk::Return;
-    case FL_Pause: return vk::Pause;
-    case FL_Scroll_Lock: return 145;
-    case FL_Escape: return vk::Escape;
-    case FL_Home: return vk::Home;
-    case FL_Left: return vk::Left;
-    case FL_Up: return vk::Up;
-    case FL_Right: return vk::Right;
-    case FL_Down: return vk::Down;
-    case FL_Page_Up: return vk::Prior;
-    case FL_Page_Down: return vk::Next;
-    case FL_End: return vk::End;
-    case FL_Print: return 44;
-    case FL_Insert: return vk::Insert;
-    case FL_Menu: return 93;
-    case FL_Num_Lock: return 144;
+    case FL_KP_Enter:
+        return vk::Return;
+    case FL_Pause:
+        return vk::Pause;
+    case FL_Scroll_Lock:
+        return 145;
+    case FL_Escape:
+        return vk::Escape;
+    case FL_Home:
+        return vk::Home;
+    case FL_Left:
+        return vk::Left;
+    case FL_Up:
+        return vk::Up;
+    case FL_Right:
+        return vk::Right;
+    case FL_Down:
+        return vk::Down;
+    case FL_Page_Up:
+        return vk::Prior;
+    case FL_Page_Down:
+        return vk::Next;
+    case FL_End:
+        return vk::End;
+    case FL_Print:
+        return 44;
+    case FL_Insert:
+        return vk::Insert;
+    case FL_Menu:
+        return 93;
+    case FL_Num_Lock:
+        return 144;
     case FL_Shift_L:
-    case FL_Shift_R: return vk::Shift;
+    case FL_Shift_R:
+        return vk::Shift;
     case FL_Control_L:
-    case FL_Control_R: return vk::Ctrl;
-    case FL_Caps_Lock: return vk::Capital;
-    case FL_Meta_L: return 91;
-    case FL_Meta_R: return 92;
+    case FL_Control_R:
+        return vk::Ctrl;
+    case FL_Caps_Lock:
+        return vk::Capital;
+    case FL_Meta_L:
+        return 91;
+    case FL_Meta_R:
+        return 92;
     case FL_Alt_L:
-    case FL_Alt_R: return vk::Menu;
-    case FL_Delete: return vk::Delete;
-    case FL_KP + '*': return vk::Multiply;
-    case FL_KP + '+': return vk::Add;
-    case FL_KP + '-': return vk::Subtract;
+    case FL_Alt_R:
+        return vk::Menu;
+    case FL_Delete:
+        return vk::Delete;
+    case FL_KP + '*':
+        return vk::Multiply;
+    case FL_KP + '+':
+        return vk::Add;
+    case FL_KP + '-':
+        return vk::Subtract;
     case FL_KP + '.':
-    case FL_KP + ',': return vk::Decimal;
-    case FL_KP + '/': return vk::Divide;
-    case ';': return 186;
-    case '=': return 187;
-    case ',': return 188;
-    case '-': return 189;
-    case '.': return 190;
-    case '/': return 191;
-    case '`': return 192;
-    case '[': return 219;
-    case '\\': return 220;
-    case ']': return 221;
-    case '\'': return 222;
-    default: return 0;
+    case FL_KP + ',':
+        return vk::Decimal;
+    case FL_KP + '/':
+        return vk::Divide;
+    case ';':
+        return 186;
+    case '=':
+        return 187;
+    case ',':
+        return 188;
+    case '-':
+        return 189;
+    case '.':
+        return 190;
+    case '/':
+        return 191;
+    case '`':
+        return 192;
+    case '[':
+        return 219;
+    case '\\':
+        return 220;
+    case ']':
+        return 221;
+    case '\'':
+        return 222;
+    default:
+        return 0;
     }
 }
 
@@ -517,7 +573,8 @@ bool NextEvent(Display* d, ::Window w, Clock::time_point deadline, XEvent& ev) {
     for (;;) {
         if (XCheckIfEvent(d, &ev, &IsEventOf, reinterpret_cast<XPointer>(&of)))
             return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p{ConnectionNumber(d), POLLIN, 0};
@@ -646,4 +703,6 @@ PastedText ReadSelection(bool clipboard) {
 
 } // namespace tk::fltk
 
-tk::Backend& tk::CreateBackend() { return tk::fltk::FltkBackend::Get(); }
+tk::Backend& tk::CreateBackend() {
+    return tk::fltk::FltkBackend::Get();
+}

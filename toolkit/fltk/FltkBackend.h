@@ -26,7 +26,7 @@ class FltkBackend;
 
 // What an FLTK widget subclass forwards to the toolkit object that owns it.
 class WidgetHooks {
-public:
+  public:
     // `base` runs the FLTK class's own handle().
     virtual int OnFlEvent(int event, const std::function<int(int)>& base) = 0;
     // `base` runs the FLTK class's own draw().
@@ -34,13 +34,13 @@ public:
     // FLTK (the window manager, a parent) moved or resized the widget.
     virtual void OnFlResize(int x, int y, int w, int h, const std::function<void()>& base) = 0;
 
-protected:
+  protected:
     ~WidgetHooks() = default;
 };
 
 // An FLTK widget class whose virtual calls go to its hooks.
 template <class FlBase> class Hooked : public FlBase {
-public:
+  public:
     template <class... A> explicit Hooked(A&&... a) : FlBase(std::forward<A>(a)...) {}
     WidgetHooks* hooks = nullptr;
     int handle(int event) override {
@@ -60,7 +60,7 @@ public:
     }
     // Widgets' protected drawing helpers, for the hooks.
     void DrawChildren() {
-        if constexpr (requires(FlBase& b) { b.children(); })
+        if constexpr (requires(FlBase & b) { b.children(); })
             FlBase::draw_children();
     }
 };
@@ -97,7 +97,7 @@ Fl_Color FlColor(Color resolvedRgb);
 // A canvas over a widget's area of its window: client coordinates are moved
 // by (ox, oy) and drawing is clipped to the area. Valid during a draw() only.
 class FltkCanvas final : public Canvas {
-public:
+  public:
     FltkCanvas(int ox, int oy, int w, int h);
     ~FltkCanvas() override;
     std::int32_t Width() const override { return w_; }
@@ -108,7 +108,7 @@ public:
     void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
     void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
 
-private:
+  private:
     int ox_, oy_, w_, h_;
     int mode_ = stretch::ColorOnColor;
 };
@@ -116,7 +116,7 @@ private:
 // The backend ------------------------------------------------------------------
 
 class FltkBackend final : public Backend {
-public:
+  public:
     FltkBackend();
     ~FltkBackend() override;
     static FltkBackend& Get();
@@ -178,7 +178,7 @@ public:
     // The control that had the X input focus window; for activation messages.
     void WatchActivation();
 
-private:
+  private:
     static void DrainPosted(void* self);
 
     std::unique_ptr<Application> app_;
@@ -201,7 +201,7 @@ private:
     bool running_ = false;
     bool watching_ = false;
 
-public:
+  public:
     std::function<void()> idleHook;
     std::function<bool()> shutdownQuery;
 };

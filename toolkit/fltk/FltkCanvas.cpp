@@ -11,7 +11,7 @@ namespace tk::fltk {
 namespace {
 
 class FBitmap final : public Bitmap {
-public:
+  public:
     void TakePixels(Pixels p) override {
         Clear();
         if (p.Empty() || p.bgra.size() != static_cast<std::size_t>(p.width) *
@@ -62,7 +62,7 @@ public:
         return cache_->image.get();
     }
 
-private:
+  private:
     struct Entry {
         int w = 0, h = 0, mode = 0;
         std::vector<std::uint8_t> rgb;
@@ -74,13 +74,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<Bitmap> FltkBackend::NewBitmap() { return std::make_unique<FBitmap>(); }
+std::unique_ptr<Bitmap> FltkBackend::NewBitmap() {
+    return std::make_unique<FBitmap>();
+}
 
 FltkCanvas::FltkCanvas(int ox, int oy, int w, int h) : ox_(ox), oy_(oy), w_(w), h_(h) {
     fl_push_clip(ox, oy, w, h);
 }
 
-FltkCanvas::~FltkCanvas() { fl_pop_clip(); }
+FltkCanvas::~FltkCanvas() {
+    fl_pop_clip();
+}
 
 void FltkCanvas::FillRect(const Rect& r, Color color) {
     if (r.Width() <= 0 || r.Height() <= 0)

@@ -41,7 +41,7 @@ template <class Iface>
 class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHooks {
     using Base = PlacedControl<Iface, FControl<Iface>>;
 
-public:
+  public:
     using Base::Notice;
     using Base::Relayout;
 
@@ -373,7 +373,7 @@ public:
         return OwnKey(key, ch, ch != ch0, base);
     }
 
-protected:
+  protected:
     // Ties the widget's hooks to this object or cuts them.
     virtual void DetachWidget() = 0;
     // The kinds' own reactions.
@@ -438,7 +438,7 @@ protected:
             const int flb = Fl::event_button();
             const int button = flb == FL_LEFT_MOUSE ? 1 : flb == FL_RIGHT_MOUSE ? 2 : 3;
             MouseData m = Mouse(button);
-            m.keys |= static_cast<std::int32_t>(button == 1 ? ks::LButton
+            m.keys |= static_cast<std::int32_t>(button == 1   ? ks::LButton
                                                 : button == 2 ? ks::RButton
                                                               : ks::MButton);
             if (Fl::event_clicks() > 0 && this->onMouseDblClick_) {
@@ -458,7 +458,7 @@ protected:
             const int flb = Fl::event_button();
             const int button = flb == FL_LEFT_MOUSE ? 1 : flb == FL_RIGHT_MOUSE ? 2 : 3;
             MouseData m = Mouse(button);
-            m.keys &= ~static_cast<std::int32_t>(button == 1 ? ks::LButton
+            m.keys &= ~static_cast<std::int32_t>(button == 1   ? ks::LButton
                                                  : button == 2 ? ks::RButton
                                                                : ks::MButton);
             if (this->onMouseUp_) {
@@ -500,8 +500,7 @@ protected:
             if (this->cursor_ != 0 && w_ && w_->window()) {
                 const int c = FlCursorFor(this->cursor_);
                 if (c >= 0)
-                    (this->GetKind() == Kind::Window ? static_cast<Fl_Window*>(w_)
-                                                     : w_->window())
+                    (this->GetKind() == Kind::Window ? static_cast<Fl_Window*>(w_) : w_->window())
                         ->cursor(static_cast<Fl_Cursor>(c));
             }
             this->Fire(this->onMouseEnter_);
@@ -511,8 +510,8 @@ protected:
         }
         case FL_LEAVE: {
             if (this->cursor_ != 0 && w_) {
-                Fl_Window* win = this->GetKind() == Kind::Window ? static_cast<Fl_Window*>(w_)
-                                                                 : w_->window();
+                Fl_Window* win =
+                    this->GetKind() == Kind::Window ? static_cast<Fl_Window*>(w_) : w_->window();
                 if (win)
                     win->cursor(FL_CURSOR_DEFAULT);
             }

@@ -57,7 +57,7 @@ std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int w
 // Window
 
 class FWindow final : public FControl<Window> {
-public:
+  public:
     using W = Hooked<Fl_Double_Window>;
 
     FWindow(FltkBackend& b, Control* parent, const Text& title)
@@ -127,8 +127,7 @@ public:
         if (style_ & ws::SizeBox)
             win()->size_range(1, 1, 0, 0);
         else
-            win()->size_range(bounds_.Width(), bounds_.Height(), bounds_.Width(),
-                              bounds_.Height());
+            win()->size_range(bounds_.Width(), bounds_.Height(), bounds_.Width(), bounds_.Height());
     }
     void StyleChanged() override {
         ApplyFrame();
@@ -190,7 +189,7 @@ public:
     Control* lastFocus_ = nullptr;
     Control* defaultButton_ = nullptr;
 
-protected:
+  protected:
     void DetachWidget() override {
         win()->hooks = nullptr;
         win()->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
@@ -241,12 +240,12 @@ protected:
         }
     }
 
-public:
+  public:
     int OnFlEvent(int event, const std::function<int(int)>& base) override {
         return b_.Guard([&] { return HandleWindowEvent(event, base); }, 0);
     }
 
-private:
+  private:
     static Fl_Widget* MakeWidget() {
         EnsureDisplay();
         Fl_Group::current(nullptr);
@@ -276,7 +275,7 @@ private:
 // Label
 
 class FLabel final : public FControl<Label> {
-public:
+  public:
     using W = Hooked<Fl_Box>;
 
     FLabel(FltkBackend& b, Control& parent, const Text& text)
@@ -304,7 +303,7 @@ public:
     }
     bool AutoSize() const override { return autoSize_; }
 
-protected:
+  protected:
     void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
     void TextChanged() override { Fit(); }
     void FontChanged() override {
@@ -325,8 +324,7 @@ protected:
         }
         const Fl_Boxtype edge = EdgeBox(FL_NO_BOX);
         if (edge != FL_NO_BOX)
-            fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h,
-                        FL_BLACK);
+            fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h, FL_BLACK);
         fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
                           : FlColor(b_.ResolveColor(sys::GrayText)));
         std::vector<std::string> lines;
@@ -351,7 +349,7 @@ protected:
         fl_pop_clip();
     }
 
-private:
+  private:
     void Fit() {
         if (!autoSize_)
             return;
@@ -375,7 +373,7 @@ private:
 // Button
 
 class FButton final : public FControl<Button> {
-public:
+  public:
     using W = Hooked<Fl_Button>;
 
     FButton(FltkBackend& b, Control& parent, const Text& caption)
@@ -409,7 +407,7 @@ public:
 
     void Click() { Fire(onClick_); }
 
-protected:
+  protected:
     void DetachWidget() override {
         static_cast<W*>(w_)->hooks = nullptr;
         w_->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
@@ -475,7 +473,7 @@ protected:
         }
     }
 
-private:
+  private:
     static void ClickCallback(Fl_Widget*, void* self) {
         auto* me = static_cast<FButton*>(self);
         me->b_.GuardVoid([me] { me->Click(); });
@@ -486,7 +484,7 @@ private:
 // Paint box
 
 class FPaintBox final : public FControl<PaintBox> {
-public:
+  public:
     using W = Hooked<Fl_Box>;
 
     FPaintBox(FltkBackend& b, Control& parent)
@@ -498,7 +496,7 @@ public:
         SetColor(parent.GetColor());
     }
 
-protected:
+  protected:
     void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
     void Released(const MouseData&) override { Fire(onClick_); }
     void DrawSelf(const std::function<void()>&) override {
@@ -522,7 +520,9 @@ Window* TopWindowOf(Control* c) {
     return nullptr;
 }
 
-bool Focusable(Control& c) { return TabFocusable(c); }
+bool Focusable(Control& c) {
+    return TabFocusable(c);
+}
 
 bool NavigateTab(Window& w, Control* from, bool backward) {
     std::vector<Control*> order;
@@ -556,20 +556,34 @@ void WindowActivated(Control* c, bool active) {
 
 int FlCursorFor(std::uintptr_t id) {
     switch (id) {
-    case cursor::Arrow: return FL_CURSOR_ARROW;
-    case cursor::IBeam: return FL_CURSOR_INSERT;
-    case cursor::Wait: return FL_CURSOR_WAIT;
-    case cursor::Cross: return FL_CURSOR_CROSS;
-    case cursor::UpArrow: return FL_CURSOR_N;
-    case cursor::SizeNWSE: return FL_CURSOR_NWSE;
-    case cursor::SizeNESW: return FL_CURSOR_NESW;
-    case cursor::SizeWE: return FL_CURSOR_WE;
-    case cursor::SizeNS: return FL_CURSOR_NS;
-    case cursor::SizeAll: return FL_CURSOR_MOVE;
-    case cursor::No: return FL_CURSOR_WAIT;
-    case cursor::Hand: return FL_CURSOR_HAND;
-    case cursor::Help: return FL_CURSOR_HELP;
-    default: return -1;
+    case cursor::Arrow:
+        return FL_CURSOR_ARROW;
+    case cursor::IBeam:
+        return FL_CURSOR_INSERT;
+    case cursor::Wait:
+        return FL_CURSOR_WAIT;
+    case cursor::Cross:
+        return FL_CURSOR_CROSS;
+    case cursor::UpArrow:
+        return FL_CURSOR_N;
+    case cursor::SizeNWSE:
+        return FL_CURSOR_NWSE;
+    case cursor::SizeNESW:
+        return FL_CURSOR_NESW;
+    case cursor::SizeWE:
+        return FL_CURSOR_WE;
+    case cursor::SizeNS:
+        return FL_CURSOR_NS;
+    case cursor::SizeAll:
+        return FL_CURSOR_MOVE;
+    case cursor::No:
+        return FL_CURSOR_WAIT;
+    case cursor::Hand:
+        return FL_CURSOR_HAND;
+    case cursor::Help:
+        return FL_CURSOR_HELP;
+    default:
+        return -1;
     }
 }
 
@@ -582,7 +596,9 @@ Label* MakeFltkLabel(FltkBackend& b, Control& parent, const Text& text) {
 Button* MakeFltkButton(FltkBackend& b, Control& parent, const Text& caption) {
     return new FButton(b, parent, caption);
 }
-PaintBox* MakeFltkPaintBox(FltkBackend& b, Control& parent) { return new FPaintBox(b, parent); }
+PaintBox* MakeFltkPaintBox(FltkBackend& b, Control& parent) {
+    return new FPaintBox(b, parent);
+}
 Fl_Widget* AddToParentWindow(Control& parent, Fl_Widget* w) {
     Control* host = &parent;
     while (host && host->GetKind() != Kind::Window)

@@ -16,7 +16,7 @@ namespace tk::fltk {
 namespace {
 
 class FEdit final : public FControl<Edit> {
-public:
+  public:
     using W = Hooked<Fl_Input>;
 
     FEdit(FltkBackend& b, Control& parent, bool password, bool readOnly)
@@ -58,14 +58,15 @@ public:
         if (!alive_)
             return 0;
         const int a = std::min(in()->position(), in()->mark());
-        return static_cast<std::int32_t>(IndexOfUtf8Offset(in()->value(), static_cast<std::size_t>(a)));
+        return static_cast<std::int32_t>(
+            IndexOfUtf8Offset(in()->value(), static_cast<std::size_t>(a)));
     }
     std::int32_t SelLength() const override {
         if (!alive_)
             return 0;
         const int b = std::max(in()->position(), in()->mark());
-        const auto end =
-            static_cast<std::int32_t>(IndexOfUtf8Offset(in()->value(), static_cast<std::size_t>(b)));
+        const auto end = static_cast<std::int32_t>(
+            IndexOfUtf8Offset(in()->value(), static_cast<std::size_t>(b)));
         return end - SelStart();
     }
     void SetSelection(std::int32_t start, std::int32_t length) override {
@@ -73,8 +74,10 @@ public:
             return;
         const std::string_view v = in()->value();
         const std::size_t s = Utf8OffsetOfIndex(v, static_cast<std::size_t>(std::max(0, start)));
-        const std::int64_t endIndex = static_cast<std::int64_t>(std::max(0, start)) + std::max(0, length);
-        const std::size_t e = Utf8OffsetOfIndex(v, static_cast<std::size_t>(std::min<std::int64_t>(endIndex, INT_MAX)));
+        const std::int64_t endIndex =
+            static_cast<std::int64_t>(std::max(0, start)) + std::max(0, length);
+        const std::size_t e = Utf8OffsetOfIndex(
+            v, static_cast<std::size_t>(std::min<std::int64_t>(endIndex, INT_MAX)));
         // FLTK's position is the caret; Windows leaves the caret at the end.
         in()->position(static_cast<int>(e), static_cast<int>(s));
     }
@@ -97,7 +100,7 @@ public:
     const Notify& OnChange() const override { return onChange_; }
     void SetOnChange(Notify h) override { onChange_ = std::move(h); }
 
-protected:
+  protected:
     void DetachWidget() override {
         in()->hooks = nullptr;
         in()->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
@@ -132,7 +135,8 @@ protected:
         base();
     }
 
-    int OwnKey(std::int32_t key, char ch, bool replaced, const std::function<int(int)>& base) override {
+    int OwnKey(std::int32_t key, char ch, bool replaced,
+               const std::function<int(int)>& base) override {
         const std::uint32_t shift = KeyState(Fl::event_state());
         const bool ctrl = (shift & ks::Ctrl) != 0, alt = (shift & ks::Alt) != 0;
         if ((key == 'V' && ctrl && !alt) ||
@@ -151,14 +155,15 @@ protected:
             // The character handler changed the character: type that one instead.
             if (!in()->readonly()) {
                 const std::string s = Cp1251ToUtf8(std::string(1, ch));
-                in()->replace(in()->position(), in()->mark(), s.c_str(), static_cast<int>(s.size()));
+                in()->replace(in()->position(), in()->mark(), s.c_str(),
+                              static_cast<int>(s.size()));
             }
             return 1;
         }
         return base(FL_KEYBOARD);
     }
 
-public:
+  public:
     // Pastes arrive here: the text of a selection FLTK holds as FL_PASTE, the
     // keys and the middle button read other programs' selections themselves.
     int OnFlEvent(int event, const std::function<int(int)>& base) override {
@@ -177,7 +182,7 @@ public:
         return FControl<Edit>::OnFlEvent(event, base);
     }
 
-private:
+  private:
     void PasteFrom(bool clipboard) {
         if (!alive_ || in()->readonly())
             return;

@@ -37,18 +37,12 @@ struct FaceMap {
     const char* face;
 };
 constexpr FaceMap kFaces[] = {
-    {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},
-    {"MS Shell Dlg 2", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Arial Narrow", "Liberation Sans Narrow"},
-    {"Verdana", "DejaVu Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans"}, {"Microsoft Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},  {"MS Shell Dlg 2", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},        {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},     {"Arial Narrow", "Liberation Sans Narrow"},
+    {"Verdana", "DejaVu Sans"},           {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},   {"Courier", "Liberation Mono"},
 };
 constexpr const char* kDefaultFace = "Liberation Sans"; // an empty face name: the system font
 
@@ -86,8 +80,8 @@ const char* LinuxFace(const Text& windowsName) {
 
 FlFont MapFont(const FontSpec& font) {
     FlFont f;
-    f.face = Slot(LinuxFace(font.name), (font.style & fs::Bold) != 0,
-                  (font.style & fs::Italic) != 0);
+    f.face =
+        Slot(LinuxFace(font.name), (font.style & fs::Bold) != 0, (font.style & fs::Italic) != 0);
     if (font.height < 0)
         f.size = static_cast<Fl_Fontsize>(-font.height);
     else if (font.height > 0) // a cell height: the em is about 87% of it in these faces

@@ -44,7 +44,7 @@ FontSpec BoxFont() {
 }
 
 class BoxWindow final : public Fl_Double_Window {
-public:
+  public:
     BoxWindow(int w, int h, const Text& caption, const Text& text, MsgIcon icon)
         : Fl_Double_Window(w, h), caption_(caption), text_(text), icon_(icon),
           lines_(SplitLines(text)) {}
@@ -100,16 +100,16 @@ public:
         draw_children();
     }
 
-private:
+  private:
     Text caption_, text_;
     MsgIcon icon_;
     std::vector<Text> lines_;
 };
 
 class FTip final : public TipWindow {
-public:
+  public:
     class W final : public Fl_Menu_Window {
-    public:
+      public:
         explicit W(FTip& tip) : Fl_Menu_Window(0, 0, 10, 10), tip_(tip) {}
         void draw() override {
             fl_color(FlColor(ResolveColorValue(tip_.back_)));
@@ -117,11 +117,10 @@ public:
             fl_color(FlColor(ResolveColorValue(sys::WindowText)));
             fl_rect(0, 0, w(), h());
             fl_color(FlColor(ResolveColorValue(tip_.textColor_)));
-            DrawTextLine(tip_.font_, Cp1251ToUtf8(tip_.text_), 3 + tip_.margin_,
-                         2 + tip_.margin_);
+            DrawTextLine(tip_.font_, Cp1251ToUtf8(tip_.text_), 3 + tip_.margin_, 2 + tip_.margin_);
         }
 
-    private:
+      private:
         FTip& tip_;
     };
 
@@ -170,7 +169,7 @@ public:
         return {win_->x(), win_->y(), win_->x() + win_->w(), win_->y() + win_->h()};
     }
 
-private:
+  private:
     void Refit() {
         int w = 0, h = 0;
         MeasureText(font_, text_, w, h);
@@ -230,6 +229,8 @@ void FltkBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon 
         Fl::wait();
 }
 
-std::unique_ptr<TipWindow> MakeFltkTip(FltkBackend&) { return std::make_unique<FTip>(); }
+std::unique_ptr<TipWindow> MakeFltkTip(FltkBackend&) {
+    return std::make_unique<FTip>();
+}
 
 } // namespace tk::fltk

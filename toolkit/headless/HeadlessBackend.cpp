@@ -14,11 +14,16 @@ namespace {
 
 std::string KindName(Kind k) {
     switch (k) {
-    case Kind::Window: return "Window";
-    case Kind::Edit: return "Edit";
-    case Kind::Label: return "Label";
-    case Kind::Button: return "Button";
-    case Kind::PaintBox: return "PaintBox";
+    case Kind::Window:
+        return "Window";
+    case Kind::Edit:
+        return "Edit";
+    case Kind::Label:
+        return "Label";
+    case Kind::Button:
+        return "Button";
+    case Kind::PaintBox:
+        return "PaintBox";
     }
     return "?";
 }
@@ -48,7 +53,9 @@ std::int32_t TextWidth(const FontSpec& font, const Text& text) {
     return per * static_cast<std::int32_t>(text.size());
 }
 
-std::int32_t LineHeight(const FontSpec& font) { return EmPixels(font) * 4 / 3; }
+std::int32_t LineHeight(const FontSpec& font) {
+    return EmPixels(font) * 4 / 3;
+}
 
 // ---------------------------------------------------------------------------
 // Canvas
@@ -103,13 +110,11 @@ class HeadlessWindow;
 template <class Iface> class HControl : public PlacedControl<Iface, HControl<Iface>> {
     using Base = PlacedControl<Iface, HControl<Iface>>;
 
-public:
+  public:
     using Base::Notice;
     using Base::Relayout;
 
-    HControl(HeadlessBackend& b, Control* parent) : Base(parent), b_(b) {
-        this->tabStop_ = false;
-    }
+    HControl(HeadlessBackend& b, Control* parent) : Base(parent), b_(b) { this->tabStop_ = false; }
 
     Backend& Owner() const override { return b_; }
 
@@ -368,7 +373,7 @@ public:
         }
     }
 
-protected:
+  protected:
     void RelayoutParent() {
         if (auto* p = dynamic_cast<HControl<Window>*>(this->parent_))
             p->Relayout();
@@ -391,10 +396,12 @@ Window* TopWindowOf(Control* c) {
     return nullptr;
 }
 
-bool Focusable(Control& c) { return TabFocusable(c); }
+bool Focusable(Control& c) {
+    return TabFocusable(c);
+}
 
 class HeadlessWindow final : public HControl<Window> {
-public:
+  public:
     HeadlessWindow(HeadlessBackend& b, Control* parent, const Text& title)
         : HControl<Window>(b, parent) {
         text_ = title;
@@ -406,8 +413,8 @@ public:
         if (!alive_)
             return;
         icon_ = icon;
-        b_.Record(this, "SetIcon " + std::to_string(icon.width) + "x" +
-                            std::to_string(icon.height));
+        b_.Record(this,
+                  "SetIcon " + std::to_string(icon.width) + "x" + std::to_string(icon.height));
     }
     void SetAlpha(std::uint8_t alpha) override {
         if (!alive_)
@@ -476,7 +483,7 @@ public:
 };
 
 class HeadlessEdit final : public HControl<Edit> {
-public:
+  public:
     HeadlessEdit(HeadlessBackend& b, Control& parent, bool password, bool readOnly)
         : HControl<Edit>(b, &parent), readOnly_(readOnly) {
         passwordChar_ = password ? '*' : 0;
@@ -561,7 +568,7 @@ public:
         Fire(onChange_);
     }
 
-private:
+  private:
     TextAlign align_ = TextAlign::Left;
     std::int32_t selStart_ = 0, selEnd_ = 0;
     std::int32_t maxLength_ = 0;
@@ -571,7 +578,7 @@ private:
 };
 
 class HeadlessLabel final : public HControl<Label> {
-public:
+  public:
     HeadlessLabel(HeadlessBackend& b, Control& parent, const Text& text)
         : HControl<Label>(b, &parent) {
         text_ = text;
@@ -596,7 +603,7 @@ public:
     void TextChanged() override { Fit(); }
     void FontChanged() override { Fit(); }
 
-private:
+  private:
     void Fit() {
         if (!autoSize_)
             return;
@@ -614,7 +621,7 @@ private:
 };
 
 class HeadlessButton final : public HControl<Button> {
-public:
+  public:
     HeadlessButton(HeadlessBackend& b, Control& parent, const Text& caption)
         : HControl<Button>(b, &parent) {
         text_ = caption;
@@ -646,7 +653,7 @@ public:
 };
 
 class HeadlessPaintBox final : public HControl<PaintBox> {
-public:
+  public:
     HeadlessPaintBox(HeadlessBackend& b, Control& parent) : HControl<PaintBox>(b, &parent) {
         bounds_ = {0, 0, 64, 64};
         color_ = parent.GetColor();
@@ -654,7 +661,7 @@ public:
 };
 
 class HeadlessBitmap final : public Bitmap {
-public:
+  public:
     void TakePixels(Pixels p) override {
         if (p.Empty() || p.bgra.size() != static_cast<std::size_t>(p.width) *
                                               static_cast<std::size_t>(p.height) * 4u) {
@@ -669,12 +676,12 @@ public:
     std::int32_t Height() const override { return pixels_.height; }
     const Pixels& GetPixels() const override { return pixels_; }
 
-private:
+  private:
     Pixels pixels_;
 };
 
 class HeadlessTimer final : public Timer {
-public:
+  public:
     explicit HeadlessTimer(HeadlessBackend& b) : slot_(b.AddTimer()), b_(b) {}
     void Start(std::int32_t ms, bool repeat, std::function<void()> fn) override {
         slot_->interval = std::max(1, ms);
@@ -686,13 +693,13 @@ public:
     void Stop() override { slot_->active = false; }
     bool Active() const override { return slot_->active; }
 
-private:
+  private:
     std::shared_ptr<HeadlessBackend::TimerSlot> slot_;
     HeadlessBackend& b_;
 };
 
 class HeadlessTip final : public TipWindow {
-public:
+  public:
     explicit HeadlessTip(HeadlessBackend& b) : b_(b) {}
     void SetText(const Text& text) override { text_ = text; }
     Text GetText() const override { return text_; }
@@ -718,7 +725,7 @@ public:
         return {x_, y_, x_ + w, y_ + LineHeight(font_) + 2 * margin_ + 4};
     }
 
-private:
+  private:
     HeadlessBackend& b_;
     Text text_;
     FontSpec font_;
@@ -728,7 +735,7 @@ private:
 };
 
 class HeadlessApp final : public Application {
-public:
+  public:
     explicit HeadlessApp(HeadlessBackend& b) : b_(b) {}
     void SetTitle(const Text& title) override {
         title_ = title;
@@ -736,8 +743,7 @@ public:
     }
     Text Title() const override { return title_; }
     void SetIcon(const Pixels& icon) override {
-        b_.Record("App SetIcon " + std::to_string(icon.width) + "x" +
-                  std::to_string(icon.height));
+        b_.Record("App SetIcon " + std::to_string(icon.width) + "x" + std::to_string(icon.height));
     }
     void SetVisible(bool visible) override {
         visible_ = visible;
@@ -773,7 +779,7 @@ public:
             idle_();
     }
 
-private:
+  private:
     HeadlessBackend& b_;
     Text title_;
     bool visible_ = false;
@@ -789,11 +795,21 @@ struct Any {
     Control& c;
     template <class F> void Visit(F&& f) {
         switch (c.GetKind()) {
-        case Kind::Window: f(static_cast<HeadlessWindow&>(c)); break;
-        case Kind::Edit: f(static_cast<HeadlessEdit&>(c)); break;
-        case Kind::Label: f(static_cast<HeadlessLabel&>(c)); break;
-        case Kind::Button: f(static_cast<HeadlessButton&>(c)); break;
-        case Kind::PaintBox: f(static_cast<HeadlessPaintBox&>(c)); break;
+        case Kind::Window:
+            f(static_cast<HeadlessWindow&>(c));
+            break;
+        case Kind::Edit:
+            f(static_cast<HeadlessEdit&>(c));
+            break;
+        case Kind::Label:
+            f(static_cast<HeadlessLabel&>(c));
+            break;
+        case Kind::Button:
+            f(static_cast<HeadlessButton&>(c));
+            break;
+        case Kind::PaintBox:
+            f(static_cast<HeadlessPaintBox&>(c));
+            break;
         }
     }
 };
@@ -880,8 +896,12 @@ PaintBox* HeadlessBackend::NewPaintBox(Control& parent) {
     return Adopt(std::make_unique<HeadlessPaintBox>(*this, parent));
 }
 
-std::unique_ptr<Bitmap> HeadlessBackend::NewBitmap() { return std::make_unique<HeadlessBitmap>(); }
-std::unique_ptr<Timer> HeadlessBackend::NewTimer() { return std::make_unique<HeadlessTimer>(*this); }
+std::unique_ptr<Bitmap> HeadlessBackend::NewBitmap() {
+    return std::make_unique<HeadlessBitmap>();
+}
+std::unique_ptr<Timer> HeadlessBackend::NewTimer() {
+    return std::make_unique<HeadlessTimer>(*this);
+}
 std::unique_ptr<TipWindow> HeadlessBackend::NewTipWindow() {
     return std::make_unique<HeadlessTip>(*this);
 }
@@ -899,7 +919,9 @@ std::int32_t HeadlessBackend::ScreenDpiY() {
     return dpi_;
 }
 
-Color HeadlessBackend::ResolveColor(Color color) const { return ResolveColorValue(color); }
+Color HeadlessBackend::ResolveColor(Color color) const {
+    return ResolveColorValue(color);
+}
 
 std::uint32_t HeadlessBackend::RegisterMessage(std::string_view name) {
     for (std::size_t i = 0; i < registered_.size(); ++i)
@@ -1004,7 +1026,9 @@ void HeadlessBackend::Forget(Control* c) {
         MainWindowClosed();
 }
 
-void HeadlessBackend::MainWindowClosed() { quit_ = true; }
+void HeadlessBackend::MainWindowClosed() {
+    quit_ = true;
+}
 
 std::shared_ptr<HeadlessBackend::TimerSlot> HeadlessBackend::AddTimer() {
     auto slot = std::make_shared<TimerSlot>();
@@ -1209,8 +1233,8 @@ void HeadlessBackend::AdvanceTime(std::int32_t ms) {
     for (;;) {
         std::shared_ptr<TimerSlot> next;
         for (auto& weak : timers_)
-            if (auto t = weak.lock(); t && t->active && t->due <= target &&
-                                      (!next || t->due < next->due))
+            if (auto t = weak.lock();
+                t && t->active && t->due <= target && (!next || t->due < next->due))
                 next = t;
         if (!next)
             break;
@@ -1231,4 +1255,6 @@ void HeadlessBackend::AdvanceTime(std::int32_t ms) {
 
 } // namespace tk::headless
 
-tk::Backend& tk::CreateBackend() { return tk::headless::HeadlessBackend::Get(); }
+tk::Backend& tk::CreateBackend() {
+    return tk::headless::HeadlessBackend::Get();
+}

@@ -31,14 +31,14 @@ std::int32_t LineHeight(const FontSpec& font);
 // One drawing operation seen by a recording canvas.
 struct PaintOp {
     enum class What { Fill, StretchMode, Stretch, Draw } what = What::Fill;
-    Rect rect;          // Fill, Stretch; Draw: left/top only
-    Color color = 0;    // Fill: the colour as given
-    int mode = 0;       // StretchMode; Stretch: the mode in force
+    Rect rect;       // Fill, Stretch; Draw: left/top only
+    Color color = 0; // Fill: the colour as given
+    int mode = 0;    // StretchMode; Stretch: the mode in force
     const Bitmap* bitmap = nullptr;
 };
 
 class RecordingCanvas final : public Canvas {
-public:
+  public:
     RecordingCanvas(std::int32_t w, std::int32_t h) : w_(w), h_(h) {}
     std::int32_t Width() const override { return w_; }
     std::int32_t Height() const override { return h_; }
@@ -49,7 +49,7 @@ public:
     void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
     const std::vector<PaintOp>& Ops() const { return ops_; }
 
-private:
+  private:
     std::int32_t w_, h_;
     int mode_ = 0;
     std::vector<PaintOp> ops_;
@@ -62,7 +62,7 @@ struct MessageBoxRecord {
 };
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
@@ -182,7 +182,7 @@ public:
     };
     std::shared_ptr<TimerSlot> AddTimer();
 
-private:
+  private:
     template <class T> T* Adopt(std::unique_ptr<T> c);
 
     std::vector<std::unique_ptr<Control>> controls_;

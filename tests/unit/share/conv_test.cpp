@@ -81,7 +81,7 @@ TEST_F(ConvTest, StrToRealFaultsWithOverflow) {
         std::string(309, '9'),
         "2.5" + std::string(400, '0') + "e308",
         "0.00001e-5000",
-        "99e4931",      // the extended product itself leaves the range
+        "99e4931", // the extended product itself leaves the range
     };
     for (const std::string& text : rows) {
         SCOPED_TRACE("text: " + text.substr(0, 40));
@@ -200,7 +200,8 @@ TEST_F(ConvTest, RoundToDoubleFaultsWhenTheResultLeavesTheRange) {
     EXPECT_EQ(RoundToDouble(1e-400L), 0.0); // underflow is silent
     // An extended value beyond the double range, or one that already
     // overflowed the extended range, never reaches a double.
-    for (const long double value : {1e309L, -1e309L, std::numeric_limits<long double>::infinity()}) {
+    for (const long double value :
+         {1e309L, -1e309L, std::numeric_limits<long double>::infinity()}) {
         const auto fault = CatchFault([value] { (void)RoundToDouble(value); });
         ASSERT_TRUE(fault.has_value());
         EXPECT_EQ(fault->ErrorKind, kKindOverflow);

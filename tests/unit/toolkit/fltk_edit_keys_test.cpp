@@ -75,7 +75,7 @@ constexpr int kKeysymCyrillicVe = 0x6f7;  // "В": no Latin key, no virtual-key 
 constexpr int kKeysymGreekLambda = 0x7eb; // outside Windows-1251
 
 class FltkEditKeys : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
@@ -169,8 +169,8 @@ TEST_F(FltkEditKeys, ACharacterWithoutAKeyCodeReachesTheHandlersAndTheText) {
     Press(kKeysymGreekLambda, "\xCE\xBB");
     EXPECT_EQ(e->GetText(), "12 \xC2?");
     EXPECT_EQ(chars, "12 \xC2?");
-    EXPECT_EQ(keys, (std::vector<std::int32_t>{'1', '2', tk::vk::Space, tk::vk::Packet,
-                                               tk::vk::Packet}));
+    EXPECT_EQ(keys,
+              (std::vector<std::int32_t>{'1', '2', tk::vk::Space, tk::vk::Packet, tk::vk::Packet}));
     // Only a handler setting the key to 0 consumes it, and its character with it.
     e->SetOnKeyDown([](tk::Control&, std::int32_t& key, std::uint32_t) {
         if (key == tk::vk::Packet)

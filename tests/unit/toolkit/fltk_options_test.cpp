@@ -23,11 +23,8 @@ struct TOptionRow {
 };
 
 const TOptionRow kDefaults[] = {
-    {Fl::OPTION_ARROW_FOCUS, false},
-    {Fl::OPTION_VISIBLE_FOCUS, true},
-    {Fl::OPTION_DND_TEXT, true},
-    {Fl::OPTION_SHOW_TOOLTIPS, true},
-    {Fl::OPTION_FNFC_USES_GTK, true},
+    {Fl::OPTION_ARROW_FOCUS, false},  {Fl::OPTION_VISIBLE_FOCUS, true}, {Fl::OPTION_DND_TEXT, true},
+    {Fl::OPTION_SHOW_TOOLTIPS, true}, {Fl::OPTION_FNFC_USES_GTK, true},
 };
 
 // One test: the options are read once per process, so the order is the point.

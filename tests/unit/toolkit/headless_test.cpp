@@ -15,7 +15,7 @@ namespace {
 using tk::headless::HeadlessBackend;
 
 class Headless : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         b.Reset();
         w = b.NewWindow(nullptr, "Form");
@@ -54,9 +54,10 @@ TEST(Colors, SystemColoursResolveAndRgbPassesThrough) {
     struct Row {
         tk::Color in, rgb;
     } rows[] = {
-        {tk::sys::Window, 0xFFFFFF},  {tk::sys::BtnFace, 0xF0F0F0}, {tk::sys::WindowText, 0},
-        {tk::sys::InfoBk, 0xE1FFFF},  {tk::sys::InfoText, 0},       {0x000000FF, 0x0000FF},
-        {0x00123456, 0x123456},       {0xFF0000FE, 0},
+        {tk::sys::Window, 0xFFFFFF}, {tk::sys::BtnFace, 0xF0F0F0},
+        {tk::sys::WindowText, 0},    {tk::sys::InfoBk, 0xE1FFFF},
+        {tk::sys::InfoText, 0},      {0x000000FF, 0x0000FF},
+        {0x00123456, 0x123456},      {0xFF0000FE, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.in);
@@ -153,7 +154,8 @@ TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
     b.PressKey(*e, tk::vk::Return, '\r');
     b.PressKey(*e, 'X', 'x');
     b.PressKey(*e, 'A', 'a');
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 13", "down 88", "char x", "down 65", "char a"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down 13", "down 88", "char x", "down 65", "char a"}));
     EXPECT_EQ(e->GetText(), "a");
     // A child can reach its parent's handler to run it first.
     int parentKeys = 0;
@@ -181,8 +183,12 @@ TEST_F(Headless, TabNavigationSkipsWhatCannotTakeTheFocusAndWraps) {
         std::uint32_t shift;
         tk::Control* to;
     } rows[] = {
-        {a, 0, btn},          {btn, 0, last},         {last, 0, a},
-        {a, tk::ks::Shift, last}, {btn, tk::ks::Shift, a}, {a, tk::ks::Ctrl, a},
+        {a, 0, btn},
+        {btn, 0, last},
+        {last, 0, a},
+        {a, tk::ks::Shift, last},
+        {btn, tk::ks::Shift, a},
+        {a, tk::ks::Ctrl, a},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(b.IdOf(*r.from));
@@ -203,7 +209,7 @@ TEST_F(Headless, TabNavigationSkipsWhatCannotTakeTheFocusAndWraps) {
 // The calculator's controls all keep tab order 0, which marks labels and the
 // picture as tab stops too: they must still never take the focus.
 class TabStopsOnStatics : public Headless {
-protected:
+  protected:
     void SetUp() override {
         Headless::SetUp();
         first = b.NewEdit(*w, false, false);
@@ -462,8 +468,7 @@ TEST_F(Headless, EnterPressesOnlyTheDefaultButton) {
 
 TEST(TabOrder, NextWrapsAndFindsNothingWhenNothingFits) {
     std::vector<tk::Control*> none;
-    EXPECT_EQ(tk::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }),
-              nullptr);
+    EXPECT_EQ(tk::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }), nullptr);
 }
 
 } // namespace
