@@ -12,6 +12,9 @@ echo "== build (warnings as errors)"
 cmake -S . -B build -G Ninja -DRECT_WERROR=ON >/dev/null
 cmake --build build -j "$JOBS"
 
+echo "== style gate (clang-format, every test source registered with CTest)"
+bash scripts/lint.sh build
+
 echo "== unit and command-line tests"
 ctest --test-dir build -L 'unit|cli' --output-on-failure -j "$JOBS"
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Quick style gate, run by the test command after the main build:
+#  1. every C++ file is formatted with the project's .clang-format;
+#  2. every source file that defines GoogleTest cases or a libFuzzer entry is
+#     compiled into a program that CTest runs, so no test is written and then
+#     silently never built.
+#   scripts/lint.sh [build-dir]      (default: build, configured with the tests)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+
+echo "-- clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+echo "-- every test source is built into a CTest test"
+ctest --test-dir "$BUILD" --show-only=json-v1 >"$BUILD/ctest-tests.json"
+/usr/bin/python3 - "$BUILD" <<'PY'
+import json, os, re, subprocess, sys
+
+build = sys.argv[1]
+root = os.getcwd()
+# Programs that CTest runs: any argument of a test's command that is a file in
+# the build tree (a test may be a script that is handed the program).
+with open(os.path.join(build, "ctest-tests.json")) as f:
+    tests = json.load(f)["tests"]
+run_programs = {os.path.basename(arg) for t in tests for arg in t.get("command", [])
+                if os.path.abspath(arg).startswith(os.path.abspath(build) + os.sep)}
+
+# Which target each source is compiled into: the object path names it.
+with open(os.path.join(build, "compile_commands.json")) as f:
+    commands = json.load(f)
+built_into = {}
+for c in commands:
+    m = re.search(r"-o \S*CMakeFiles/([^/ ]+)\.dir/", c["command"])
+    if m:
+        built_into.setdefault(os.path.realpath(c["file"]), set()).add(m.group(1))
+
+pattern = re.compile(r"^\s*(TEST|TEST_F|TEST_P)\s*\(|LLVMFuzzerTestOneInput", re.M)
+sources = subprocess.run(["git", "ls-files", "*.cpp", "*.cc"], capture_output=True,
+                         text=True, check=True).stdout.split()
+missing = []
+for src in sources:
+    with open(src, encoding="utf-8", errors="replace") as f:
+        if not pattern.search(f.read()):
+            continue
+    targets = built_into.get(os.path.realpath(src), set())
+    if not targets & run_programs:
+        missing.append(src)
+for src in missing:
+    print(f"{src}: defines tests but is built into no program that CTest runs")
+if missing:
+    sys.exit(1)
+print(f"ok: {len(run_programs)} test programs")
+PY
