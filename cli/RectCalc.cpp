@@ -79,7 +79,12 @@ constexpr const char* kHelp =
     "warning on standard error says why. Warnings also tell when an input was\n"
     "not a clean number (\"12,5\" reads as 125: the comma is skipped).\n"
     "\n"
-    "Example: rectcalc --parts --ripple --diode-drop 0.7 12 5 50 1\n";
+    "Examples:\n"
+    "  rectcalc --parts 12 5 50 1            6800 uF, 16 V, 50 V and 1.5 A parts\n"
+    "  rectcalc --parts --series E12 --tolerance 5 12 5 50 1\n"
+    "  rectcalc --ripple --diode-drop 0.7 12 5 50 1\n"
+    "  rectcalc --quiet 12,5 5 50 1          computes with 125 V, no warning\n"
+    "  printf '12\\t5\\t50\\t1\\n' | rectcalc --batch --parts --ripple\n";
 
 bool IsNumberArgument(const std::string& arg) {
     return arg.size() >= 2 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');

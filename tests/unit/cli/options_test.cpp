@@ -169,8 +169,8 @@ TEST_F(RectCalcOptionsTest, WarningsNeverChangeOutputOrExitCodeAndQuietSilencesT
 
 TEST_F(RectCalcOptionsTest, HelpDescribesTheOptions) {
     const CliResult help = Run({"--help"});
-    for (const char* word : {"--parts", "--series", "--tolerance", "--ripple", "--diode-drop",
-                             "--quiet", "Example: rectcalc"})
+    for (const char* word :
+         {"--parts", "--series", "--tolerance", "--ripple", "--diode-drop", "--quiet", "Examples:"})
         EXPECT_NE(help.Out.find(word), std::string::npos) << word;
 }
 
