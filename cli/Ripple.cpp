@@ -94,9 +94,11 @@ TRippleResult SimulateRipple(const TRippleInputs& in) {
         (std::sin(a) + std::sin(psi) + root * length - k * length * length / 2) / kPi - d;
     double amplitude;
     if (k < 1e-9) {
-        // A sawtooth to far better than three digits; the closed form below
-        // would lose its digits to cancellation here.
-        amplitude = peakToPeak / kPi;
+        // The first harmonic of a sawtooth falling at slope k over a period pi
+        // is k; the short conduction changes that by about psi^2, far below
+        // three digits, while the closed form below would lose its digits to
+        // cancellation here.
+        amplitude = k;
     } else {
         // cos x on the conduction part; B + C x with B = root + k a, C = -k on
         // the discharge; the drop d adds nothing to a harmonic.

@@ -106,6 +106,20 @@ TEST_F(RippleTest, RefusesWhatTheCircuitCannotDo) {
     EXPECT_TRUE(SimulateRipple({1e-300, 1e10, 1e-300, 1e9, 0}).Ok);
 }
 
+// A very small ripple is a sawtooth whose first harmonic is pp / pi, that is
+// 100 I / (2 f C pi U) percent, on either side of the point where the closed
+// form gives way to that limit (a slope of 1e-9, near 2.65e14 uF here).
+TEST_F(RippleTest, TinyRippleIsASawtooth) {
+    const double pi = std::numbers::pi;
+    for (const double capacitance : {1e6, 1e12, 1e14, 2e14, 3e14, 1e15, 1e20}) {
+        SCOPED_TRACE(capacitance);
+        const TRippleResult r = SimulateRipple({12, 50, 1, capacitance, 0});
+        ASSERT_TRUE(r.Ok);
+        const double sawtooth = 100 * r.Estimate / (pi * 12);
+        EXPECT_NEAR(r.FactorPercent / sawtooth, 1, capacitance < 1e12 ? 1e-3 : 1e-6);
+    }
+}
+
 // The worked example: the formula's sawtooth asks for 5 %; the model gives
 // the first harmonic of the real waveform.
 TEST_F(RippleTest, WorkedExample) {
