@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -103,8 +104,7 @@ bool ParseOptionNumber(std::string_view text, double& value) {
     if (text.empty() || !(text[0] == '.' || text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
         return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value == value &&
-           value - value == 0;
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 void WriteWarnings(std::ostream& err, const std::vector<std::string>& warnings, bool quiet,
