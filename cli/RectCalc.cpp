@@ -1,10 +1,13 @@
 #include "cli/RectCalc.h"
 
 #include "calc/RectifierNet.h"
+#include "cli/Extras.h"
 #include "err/err.h"
 #include "toolkit/Cp1251.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -34,9 +37,11 @@ constexpr TOutputRow kRows[4] = {
      "\xC2"},
 };
 
-constexpr const char* kUsage = "Usage: rectcalc U p f I\n"
-                               "       rectcalc --batch\n"
-                               "       rectcalc --help | --version\n";
+constexpr const char* kUsage =
+    "Usage: rectcalc [--parts [--series E3|E6|E12|E24] [--tolerance PCT]]\n"
+    "                [--ripple [--diode-drop V]] [--quiet] U p f I\n"
+    "       rectcalc --batch [the same options]\n"
+    "       rectcalc --help | --version\n";
 
 constexpr const char* kHelp =
     "Single-phase bridge rectifier with a smoothing capacitor.\n"
@@ -55,7 +60,32 @@ constexpr const char* kHelp =
     "--batch reads lines of four tab-separated inputs (U, p, f, I) from standard\n"
     "input and writes one line of four tab-separated outputs for each, or\n"
     "ERROR and a message. Exit status: 0 success, 1 a calculation failed,\n"
-    "2 wrong usage.\n";
+    "2 wrong usage.\n"
+    "\n"
+    "Options (before the inputs, in any order):\n"
+    "  --parts           add four lines: the standard capacitance at or above the\n"
+    "                    minimum divided by (1 - tolerance/100), the capacitor's\n"
+    "                    rated voltage, the diodes' voltage and current classes\n"
+    "  --series S        E-series for the capacitance: E3, E6 (default), E12, E24\n"
+    "  --tolerance PCT   the capacitor's negative tolerance, 0 <= PCT < 100\n"
+    "                    (default 20)\n"
+    "  --ripple          add four lines from a model of the bridge, the capacitor\n"
+    "                    and a constant-current load: the estimate I/(2fC), the\n"
+    "                    peak-to-peak ripple, the lowest voltage and the ripple\n"
+    "                    factor (first harmonic over the mean), 3 significant digits\n"
+    "  --diode-drop V    forward drop of one diode for the model, V >= 0 (default 0)\n"
+    "  --quiet           no warnings on standard error\n"
+    "With --batch the values of the added lines follow the four outputs, tab-\n"
+    "separated, in the same order. A '-' marks a value that cannot be given; a\n"
+    "warning on standard error says why. Warnings also tell when an input was\n"
+    "not a clean number (\"12,5\" reads as 125: the comma is skipped).\n"
+    "\n"
+    "Examples:\n"
+    "  rectcalc --parts 12 5 50 1            6800 uF, 16 V, 50 V and 1.5 A parts\n"
+    "  rectcalc --parts --series E12 --tolerance 5 12 5 50 1\n"
+    "  rectcalc --ripple --diode-drop 0.7 12 5 50 1\n"
+    "  rectcalc --quiet 12,5 5 50 1          computes with 125 V, no warning\n"
+    "  printf '12\\t5\\t50\\t1\\n' | rectcalc --batch --parts --ripple\n";
 
 bool IsNumberArgument(const std::string& arg) {
     return arg.size() >= 2 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
@@ -66,9 +96,38 @@ std::array<TStr, 4> OutputTexts(const TRectifierNet& net) {
     return {o.DiodeVoltage, o.DiodeCurrent, o.Capacitance, o.CapacitorVoltage};
 }
 
+// An option's number: plain decimal, optionally with an exponent; nothing
+// is skipped here, unlike the inputs, because a mistyped option must stop.
+bool ParseOptionNumber(std::string_view text, double& value) {
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    if (text.empty() || !(text[0] == '.' || text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+void WriteWarnings(std::ostream& err, const std::vector<std::string>& warnings, bool quiet,
+                   std::size_t line) {
+    if (quiet)
+        return;
+    for (const std::string& w : warnings) {
+        err << "rectcalc: warning: ";
+        if (line)
+            err << "line " << line << ": ";
+        err << w << '\n';
+    }
+}
+
 } // namespace
 
 std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok) {
+    std::vector<std::string> warnings;
+    return RunBatchLine(net, line, ok, TExtraOptions{}, warnings);
+}
+
+std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
+                         const TExtraOptions& options, std::vector<std::string>& warnings) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     std::array<std::string_view, 4> fields;
@@ -90,6 +149,7 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok) {
     }
     net.SetInputs(Utf8ToCp1251(fields[0]), Utf8ToCp1251(fields[1]), Utf8ToCp1251(fields[2]),
                   Utf8ToCp1251(fields[3]));
+    InputWarnings(net, warnings);
     try {
         net.Press();
     } catch (const Exception& e) {
@@ -102,6 +162,8 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok) {
             result.push_back('\t');
         result += Cp1251ToUtf8(text);
     }
+    for (const TExtraRow& row : ExtraRows(net, options, warnings))
+        result += '\t' + row.Value;
     return result;
 }
 
@@ -109,9 +171,48 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
                 std::ostream& err) {
     bool batch = false;
     bool optionsEnded = false;
+    bool quiet = false;
+    TExtraOptions extras;
+    bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
+    const auto usage = [&err](const std::string& message) {
+        err << "rectcalc: " << message << '\n' << kUsage;
+        return kExitUsage;
+    };
     std::vector<std::string> inputs;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        const std::string& arg = args[n];
+        if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop")) {
+            if (n + 1 == args.size())
+                return usage("option '" + arg + "' needs a value");
+            const std::string& value = args[++n];
+            double number = 0;
+            if (arg == "--series") {
+                const auto series = ParseESeries(value);
+                if (!series)
+                    return usage("unknown series '" + value + "' (E3, E6, E12 or E24)");
+                extras.Series = *series;
+                seriesGiven = true;
+            } else if (!ParseOptionNumber(value, number)) {
+                return usage("option '" + arg + "' needs a number, not '" + value + "'");
+            } else if (arg == "--tolerance") {
+                if (!(number >= 0 && number < 100))
+                    return usage("--tolerance must be at least 0 and below 100, not '" + value +
+                                 "'");
+                extras.Tolerance = number;
+                toleranceGiven = true;
+            } else {
+                if (!(number >= 0))
+                    return usage("--diode-drop must not be negative, not '" + value + "'");
+                extras.DiodeDrop = number;
+                dropGiven = true;
+            }
+        } else if (!optionsEnded && arg == "--parts") {
+            extras.Parts = true;
+        } else if (!optionsEnded && arg == "--ripple") {
+            extras.Ripple = true;
+        } else if (!optionsEnded && arg == "--quiet") {
+            quiet = true;
+        } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
             out << kUsage << '\n' << kHelp;
@@ -128,6 +229,10 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
             inputs.push_back(arg);
         }
     }
+    if ((seriesGiven || toleranceGiven) && !extras.Parts)
+        return usage(std::string(seriesGiven ? "--series" : "--tolerance") + " needs --parts");
+    if (dropGiven && !extras.Ripple)
+        return usage("--diode-drop needs --ripple");
 
     TRectifierNet net;
     if (batch) {
@@ -137,8 +242,12 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
         }
         bool ok = true;
         std::string line;
-        while (std::getline(in, line))
-            out << RunBatchLine(net, line, ok) << '\n';
+        std::vector<std::string> warnings;
+        for (std::size_t number = 1; std::getline(in, line); ++number) {
+            warnings.clear();
+            out << RunBatchLine(net, line, ok, extras, warnings) << '\n';
+            WriteWarnings(err, warnings, quiet, number);
+        }
         out.flush();
         return ok ? kExitOk : kExitFault;
     }
@@ -149,9 +258,12 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     net.SetInputs(Utf8ToCp1251(inputs[0]), Utf8ToCp1251(inputs[1]), Utf8ToCp1251(inputs[2]),
                   Utf8ToCp1251(inputs[3]));
+    std::vector<std::string> warnings;
+    InputWarnings(net, warnings);
     try {
         net.Press();
     } catch (const Exception& e) {
+        WriteWarnings(err, warnings, quiet, 0);
         err << Cp1251ToUtf8(e.Message) << '\n';
         return kExitFault;
     }
@@ -159,5 +271,9 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
     for (std::size_t i = 0; i < texts.size(); ++i)
         out << Cp1251ToUtf8(kRows[i].Caption) << '\t' << Cp1251ToUtf8(texts[i]) << '\t'
             << Cp1251ToUtf8(kRows[i].Unit) << '\n';
+    for (const TExtraRow& row : ExtraRows(net, extras, warnings))
+        out << Cp1251ToUtf8(row.Caption) << '\t' << row.Value << '\t' << Cp1251ToUtf8(row.Unit)
+            << '\n';
+    WriteWarnings(err, warnings, quiet, 0);
     return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TRectifierNet;
+struct TExtraOptions;
 
 // Exit codes.
 constexpr int kExitOk = 0;
@@ -30,3 +31,9 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
 // ignored) -> four tab-separated outputs, or "ERROR\t<message>". Sets ok to
 // false for an ERROR line.
 std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok);
+
+// The same with the rows of --parts and --ripple appended (values only, tab-
+// separated; nothing on an ERROR line) and the warnings of the line, without
+// prefix, added to warnings.
+std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
+                         const TExtraOptions& options, std::vector<std::string>& warnings);

@@ -327,6 +327,11 @@ wine "$EXE_DIR/rectcalc.exe" --batch <"$batch" >"$batch.win" 2>&1
 win_code=$?
 check "rectcalc --batch: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
 check "rectcalc --batch: the same exit code" "$win_code" "$linux_code"
+# The added lines use the C library's mathematics: the same digits on both.
+extra=(--batch --parts --series E12 --ripple --diode-drop 0.7)
+"$LINUX_BUILD/bin/rectcalc" "${extra[@]}" <"$batch" >"$batch.linux" 2>&1
+wine "$EXE_DIR/rectcalc.exe" "${extra[@]}" <"$batch" >"$batch.win" 2>&1
+check "rectcalc --batch --parts --ripple: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
 "$LINUX_BUILD/bin/rectcalc" 12 5 50 1 >"$batch.linux" 2>&1
 wine "$EXE_DIR/rectcalc.exe" 12 5 50 1 >"$batch.win" 2>&1
 check "rectcalc U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"

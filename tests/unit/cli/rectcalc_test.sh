@@ -45,7 +45,7 @@ out=$("$bin" --batch <"$tmp/huge"); rc=$?
 check "huge line" $'ERROR\tFloating point overflow' "$out"
 check "huge line exit" 1 "$rc"
 head -c 200000 /dev/urandom >"$tmp/junk"
-"$bin" --batch <"$tmp/junk" >"$tmp/out" 2>&1; rc=$?
+"$bin" --batch <"$tmp/junk" >"$tmp/out" 2>"$tmp/err"; rc=$?
 [ "$rc" -le 1 ] || { echo "FAIL: junk exit $rc"; failures=$((failures + 1)); }
 lines_in=$(tr -cd '\n' <"$tmp/junk" | wc -c)
 lines_out=$(tr -cd '\n' <"$tmp/out" | wc -c)

@@ -1,0 +1,34 @@
+// The rows rectcalc can add after the window's four results: standard parts
+// (--parts) and the modelled ripple (--ripple), and the warnings that go with
+// them. Captions and units are Windows-1251 like the window's; values are
+// ASCII; warnings are UTF-8 lines without the program's prefix.
+#pragma once
+
+#include "cli/Parts.h"
+
+#include <string>
+#include <vector>
+
+class TRectifierNet;
+
+struct TExtraOptions {
+    bool Parts = false;
+    TESeries Series = TESeries::E6;
+    double Tolerance = 20; // percent, 0 <= Tolerance < 100
+    bool Ripple = false;
+    double DiodeDrop = 0; // volts per diode, >= 0
+};
+
+struct TExtraRow {
+    const char* Caption; // Windows-1251
+    std::string Value;   // ASCII; "-" when there is none
+    const char* Unit;    // Windows-1251
+};
+
+// The extra rows for a network that has just been pressed without a fault,
+// parts first, then ripple; warnings for every "-" go to warnings.
+std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& options,
+                                 std::vector<std::string>& warnings);
+
+// Warnings on how the four input texts were read (U, p, f, I in order).
+void InputWarnings(const TRectifierNet& net, std::vector<std::string>& warnings);

@@ -1,0 +1,177 @@
+// rectcalc's added options end to end without a process: the added lines,
+// wrong usage, batch columns and warnings with line numbers.
+#include "../share/CoreFixture.h"
+
+#include "cli/RectCalc.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CliResult {
+    int Code;
+    std::string Out, Err;
+};
+
+class RectCalcOptionsTest : public CoreTest {
+  protected:
+    static CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int code = RunRectCalc(args, in, out, err);
+        return {code, out.str(), err.str()};
+    }
+};
+
+constexpr const char* kResults = "Напряжение диодов\t18\tВ\n"
+                                 "Ток диодов\t1.45\tА\n"
+                                 "Ёмкость конденсатора, не менее\t5307.85562632696\tмкФ\n"
+                                 "Напряжение конденсатора\t15.6\tВ\n";
+
+TEST_F(RectCalcOptionsTest, PartsAndRippleLinesFollowTheResults) {
+    const CliResult r = Run({"--parts", "--ripple", "12", "5", "50", "1"});
+    EXPECT_EQ(r.Code, kExitOk);
+    EXPECT_EQ(r.Out, std::string(kResults) + "Стандартная ёмкость\t6800\tмкФ\n"
+                                             "Номинальное напряжение конденсатора\t16\tВ\n"
+                                             "Класс диодов по напряжению\t50\tВ\n"
+                                             "Класс диодов по току\t1.5\tА\n"
+                                             "Размах пульсаций, оценка\t1.88\tВ\n"
+                                             "Размах пульсаций, модель\t1.56\tВ\n"
+                                             "Наименьшее напряжение, модель\t10.4\tВ\n"
+                                             "Коэффициент пульсаций, модель\t5.13\t%\n");
+    EXPECT_EQ(r.Err, "");
+}
+
+TEST_F(RectCalcOptionsTest, OptionValuesChangeTheAddedLines) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Line; // expected among the lines of stdout
+    } rows[] = {
+        {{"--parts", "--tolerance", "0", "12", "5", "50", "1"}, "Стандартная ёмкость\t6800\tмкФ"},
+        {{"--tolerance", "0", "--series", "E12", "--parts", "12", "5", "50", "1"},
+         "Стандартная ёмкость\t5600\tмкФ"},
+        {{"--parts", "--series", "E3", "12", "5", "50", "1"}, "Стандартная ёмкость\t10000\tмкФ"},
+        {{"--parts", "--tolerance", "2.5e1", "310", "3", "50", "2"},
+         "Стандартная ёмкость\t1000\tмкФ"},
+        {{"--parts", "310", "3", "50", "2"}, "Номинальное напряжение конденсатора\t450\tВ"},
+        {{"--parts", "310", "3", "50", "2"}, "Класс диодов по напряжению\t600\tВ"},
+        {{"--parts", "220", "10", "50", "0.5"}, "Класс диодов по току\t1\tА"},
+        {{"--ripple", "--diode-drop", "0.7", "12", "5", "50", "1"},
+         "Наименьшее напряжение, модель\t9.04\tВ"},
+        {{"--ripple", "--", "12", "5", "50", "1"}, "Размах пульсаций, модель\t1.56\tВ"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Line);
+        const CliResult r = Run(row.Args);
+        EXPECT_EQ(r.Code, kExitOk);
+        EXPECT_NE(("\n" + r.Out).find("\n" + std::string(row.Line) + "\n"), std::string::npos)
+            << r.Out;
+    }
+}
+
+TEST_F(RectCalcOptionsTest, WrongUsageWritesNothingOnStandardOutput) {
+    const std::vector<std::string> rows[] = {
+        {"--parts", "--series", "E5", "12", "5", "50", "1"},
+        {"--parts", "--tolerance", "100", "12", "5", "50", "1"},
+        {"--parts", "--tolerance", "-1", "12", "5", "50", "1"},
+        {"--parts", "--tolerance", "20%", "12", "5", "50", "1"},
+        {"--parts", "--tolerance", "nan", "12", "5", "50", "1"},
+        {"--parts", "--tolerance", "", "12", "5", "50", "1"},
+        {"--ripple", "--diode-drop", "abc", "12", "5", "50", "1"},
+        {"--ripple", "--diode-drop", "-0.7", "12", "5", "50", "1"},
+        {"--ripple", "--diode-drop", "inf", "12", "5", "50", "1"},
+        {"--ripple", "--diode-drop", "1e999", "12", "5", "50", "1"},
+        {"--ripple", "--diode-drop", "0,7", "12", "5", "50", "1"},
+        {"12", "5", "50", "1", "--parts", "--tolerance"},
+        {"--parts", "--series"},
+        {"--series", "E12", "12", "5", "50", "1"},
+        {"--tolerance", "10", "12", "5", "50", "1"},
+        {"--diode-drop", "0.7", "12", "5", "50", "1"},
+        {"--parts", "--diode-drop", "0.7", "12", "5", "50", "1"},
+        {"--batch", "--series", "E6"},
+        {"--batch", "--parts", "--tolerance", "100"},
+    };
+    for (const auto& args : rows) {
+        std::string name;
+        for (const auto& a : args)
+            name += a + " ";
+        SCOPED_TRACE(name);
+        const CliResult r = Run(args, "12\t5\t50\t1\n");
+        EXPECT_EQ(r.Code, kExitUsage);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("Usage: rectcalc"), std::string::npos);
+    }
+    EXPECT_EQ(Run({"--parts", "--series", "E5", "12", "5", "50", "1"})
+                  .Err.rfind("rectcalc: unknown series 'E5' (E3, E6, E12 or E24)\nUsage: ", 0),
+              0u);
+}
+
+TEST_F(RectCalcOptionsTest, BatchAppendsTheAddedValuesButNotToErrors) {
+    const CliResult r = Run({"--batch", "--ripple", "--parts"}, "12\t5\t50\t1\n"
+                                                                "1e309\t5\t50\t1\n"
+                                                                "12\t5\n"
+                                                                "12,5\t5\t50\t1\n"
+                                                                "\t\t\t\n");
+    EXPECT_EQ(r.Code, kExitFault);
+    EXPECT_EQ(r.Out,
+              "18\t1.45\t5307.85562632696\t15.6\t6800\t16\t50\t1.5\t1.88\t1.56\t10.4\t5.13\n"
+              "ERROR\tFloating point overflow\n"
+              "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 2\n"
+              "187.5\t1.45\t509.554140127389\t162.5\t680\t200\t200\t1.5\t19.6\t16.2\t109\t5.13\n"
+              "0\t0\t0\t0\t-\t-\t-\t-\t-\t-\t-\t-\n");
+    EXPECT_EQ(r.Err, "rectcalc: warning: line 4: U \"12,5\" read as 125: the comma is not a "
+                     "decimal point here and was skipped\n"
+                     "rectcalc: warning: line 5: U \"\" read as 0: it has no digits\n"
+                     "rectcalc: warning: line 5: p \"\" read as 0: it has no digits\n"
+                     "rectcalc: warning: line 5: f \"\" read as 0: it has no digits\n"
+                     "rectcalc: warning: line 5: I \"\" read as 0: it has no digits\n"
+                     "rectcalc: warning: line 5: Стандартная ёмкость: no value for 0 мкФ (the "
+                     "requirement is zero)\n"
+                     "rectcalc: warning: line 5: Номинальное напряжение конденсатора: no value "
+                     "for 0 В (the requirement is zero)\n"
+                     "rectcalc: warning: line 5: Класс диодов по напряжению: no value for 0 В "
+                     "(the requirement is zero)\n"
+                     "rectcalc: warning: line 5: Класс диодов по току: no value for 0 А (the "
+                     "requirement is zero)\n"
+                     "rectcalc: warning: line 5: ripple model: U, f, I and C must be positive\n");
+}
+
+TEST_F(RectCalcOptionsTest, WarningsNeverChangeOutputOrExitCodeAndQuietSilencesThem) {
+    const std::vector<std::string> inputs = {"12,5", "5 %", "50.0.1", "1e0.5"};
+    std::vector<std::string> quiet = {"--quiet"};
+    quiet.insert(quiet.end(), inputs.begin(), inputs.end());
+    const CliResult loud = Run(inputs);
+    const CliResult silent = Run(quiet);
+    EXPECT_EQ(loud.Code, kExitOk);
+    EXPECT_EQ(silent.Code, kExitOk);
+    EXPECT_EQ(loud.Out, silent.Out);
+    EXPECT_EQ(silent.Err, "");
+    EXPECT_EQ(loud.Err,
+              "rectcalc: warning: U \"12,5\" read as 125: the comma is not a decimal point here "
+              "and was skipped\n"
+              "rectcalc: warning: p \"5 %\" read as 5: skipped \" %\"\n"
+              "rectcalc: warning: f \"50.0.1\" read as 50: reading stopped at the second point, "
+              "ignored \".1\"\n"
+              "rectcalc: warning: I \"1e0.5\" read as 1: reading stopped after the exponent's "
+              "digits, ignored \".5\"\n");
+    // A fault still exits 1 and the warning explains it.
+    const CliResult fault = Run({"10,e308", "5", "50", "1"});
+    EXPECT_EQ(fault.Code, kExitFault);
+    EXPECT_EQ(fault.Out, "");
+    EXPECT_NE(fault.Err.find("comma"), std::string::npos);
+    // Batch: the same outputs with and without --quiet.
+    const std::string lines = "12,5\t5\t50\t1\nx\t5\t50\t1\n";
+    EXPECT_EQ(Run({"--batch"}, lines).Out, Run({"--batch", "--quiet"}, lines).Out);
+    EXPECT_EQ(Run({"--batch", "--quiet"}, lines).Err, "");
+}
+
+TEST_F(RectCalcOptionsTest, HelpDescribesTheOptions) {
+    const CliResult help = Run({"--help"});
+    for (const char* word :
+         {"--parts", "--series", "--tolerance", "--ripple", "--diode-drop", "--quiet", "Examples:"})
+        EXPECT_NE(help.Out.find(word), std::string::npos) << word;
+}
+
+} // namespace
