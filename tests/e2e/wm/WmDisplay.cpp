@@ -43,7 +43,8 @@ int Ignore(Display*, XErrorEvent*) {
 } // namespace
 
 TWmDisplay::TWmDisplay() {
-    d_ = XOpenDisplay(nullptr);
+    // A loaded server may refuse a connection for a moment; retry briefly.
+    e2e::WaitFor([&] { return (d_ = XOpenDisplay(nullptr)) != nullptr; }, 10.0);
     if (!d_)
         throw std::runtime_error("no X display: run under tests/e2e/with-xvfb.sh --wm openbox");
     XSetErrorHandler(&Ignore);
