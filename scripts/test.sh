@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: unit tests (normal and sanitized
-# builds), the command-line tests and the real-window tests under Xvfb.
+# builds), the command-line tests and the real-window tests under Xvfb, bare
+# and with a window manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,11 @@ bash tests/fuzz/run-short.sh 20
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under Xvfb"
   bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
+fi
+
+if ctest --test-dir build -N -L wm | grep -q 'Total Tests: [1-9]'; then
+  echo "== real-window tests under a window manager (openbox)"
+  bash tests/e2e/with-xvfb.sh --wm openbox ctest --test-dir build -L wm --output-on-failure
 fi
 
 echo "== Windows build under Wine (cross-built with mingw-w64)"

@@ -287,12 +287,13 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
         }
         // Moved or sized from outside (the window manager): report it like our own moves.
         b_.GuardVoid([&] {
+            const Rect nb = BoundsOfWidget({x, y, x + w, y + h});
             std::uint32_t flags = 0;
-            if (w == bounds_.Width() && h == bounds_.Height())
+            if (nb.Width() == bounds_.Width() && nb.Height() == bounds_.Height())
                 flags |= swp::NoSize;
-            if (x == bounds_.left && y == bounds_.top)
+            if (nb.left == bounds_.left && nb.top == bounds_.top)
                 flags |= swp::NoMove;
-            Move({x, y, x + w, y + h}, flags, &base);
+            Move(nb, flags, &base);
         });
     }
 
@@ -308,10 +309,12 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
         const std::int32_t w = p.width;
         const std::int32_t h = p.height;
         if (w_) {
+            const Rect wr = WidgetRect({nb.left, nb.top, nb.left + w, nb.top + h});
             inResize_ = true;
             // FLTK cannot show a widget of size 0; it is kept at least 1 x 1.
-            w_->resize(nb.left, nb.top, std::max(1, w), std::max(1, h));
+            w_->resize(wr.left, wr.top, std::max(1, wr.Width()), std::max(1, wr.Height()));
             inResize_ = false;
+            WidgetPlaced();
             if (Fl_Group* g = w_->parent())
                 g->redraw();
             else
@@ -389,6 +392,12 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
             w_->show();
     }
     virtual bool AcceptsFocus() const { return false; }
+    // The widget's geometry for the control's bounds and back: the same for
+    // child controls; a window's frame lies outside its widget.
+    virtual Rect WidgetRect(const Rect& bounds) const { return bounds; }
+    virtual Rect BoundsOfWidget(const Rect& widget) const { return widget; }
+    // The widget was moved or sized by the program.
+    virtual void WidgetPlaced() {}
     virtual void DrawSelf(const std::function<void()>& base) { base(); }
     // A key nobody consumed; `replaced` when the char handler changed the character.
     virtual int OwnKey(std::int32_t, char, bool, const std::function<int(int)>& base) {

@@ -1,7 +1,9 @@
-// FLTK controls other than the edit box: the top-level window (frame from the
-// style words, close request through wm::Close, our own Tab navigation and
-// activation messages), the static label, the push button and the paint box.
+// FLTK controls other than the edit box: the top-level window (outer bounds
+// that include the window manager's frame, frame hints from the style words,
+// close request through wm::Close, our own Tab navigation and activation
+// messages), the static label, the push button and the paint box.
 #include "toolkit/fltk/FltkControl.h"
+#include "toolkit/fltk/FltkFrame.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -12,11 +14,19 @@
 
 #include <X11/Xatom.h>
 
+#include <chrono>
 #include <memory>
 
 namespace tk::fltk {
 
 namespace {
+
+// How long the first show waits for the window manager to say which frame it
+// will draw; without an answer the client area takes the whole size.
+constexpr std::chrono::milliseconds kFrameAnswerBound{200};
+
+// The window manager changed the frame of one of our windows.
+int WatchFrames(void* event, void* data);
 
 // Window-relative origin of a widget's own area (children of a window use
 // window coordinates in FLTK; a window's own area starts at 0, 0).
@@ -104,7 +114,44 @@ class FWindow final : public FControl<Window> {
         // undecorated FLTK window; the request is accepted and ignored.
     }
 
-    void TextChanged() override { win()->copy_label(utf8_.c_str()); }
+    void TextChanged() override {
+        win()->copy_label(utf8_.c_str());
+        if (win()->shown())
+            WriteTitle(fl_display, fl_xid(win()), utf8_);
+    }
+
+    // -- geometry: the bounds are the outer frame, as on Windows; the FLTK
+    // window is the client area inside the window manager's frame.
+    std::int32_t ClientWidth() const override {
+        return std::max(0, bounds_.Width() - frame_.left - frame_.right);
+    }
+    std::int32_t ClientHeight() const override {
+        return std::max(0, bounds_.Height() - frame_.top - frame_.bottom);
+    }
+    void SetClientSize(std::int32_t width, std::int32_t height) override {
+        SetSize(width ? width + frame_.left + frame_.right : 0,
+                height ? height + frame_.top + frame_.bottom : 0);
+    }
+    void ClientToScreen(std::int32_t& x, std::int32_t& y) const override {
+        // A top-level window's bounds are screen coordinates already.
+        x += bounds_.left + frame_.left;
+        y += bounds_.top + frame_.top;
+    }
+
+    // The frame the window manager draws (or will draw) around the client
+    // area: the client area shrinks so that the outer size stays.
+    void SetFrame(const FrameExtents& f) {
+        if (!alive_ || f == frame_)
+            return;
+        frame_ = f;
+        const Rect wr = WidgetRect(bounds_);
+        inResize_ = true;
+        win()->resize(wr.left, wr.top, std::max(1, wr.Width()), std::max(1, wr.Height()));
+        inResize_ = false;
+        ApplyFrame();
+        Relayout();
+        win()->redraw();
+    }
 
     void ApplyAlpha() {
         if (!win()->shown())
@@ -120,14 +167,21 @@ class FWindow final : public FControl<Window> {
         }
     }
 
-    // The frame follows the style word: no sizing frame, no resizing.
+    // The frame follows the style word: no sizing frame, no resizing; no
+    // minimise or maximise box, no such function.
     void ApplyFrame() {
+        const FrameFunctions f = FrameFunctionsOf(style_);
         if (!win()->shown())
-            win()->border((style_ & ws::Caption) == ws::Caption ? 1 : 0);
-        if (style_ & ws::SizeBox)
+            win()->border(f.caption ? 1 : 0);
+        const Rect c = WidgetRect(bounds_);
+        const int w = std::max(1, c.Width()), h = std::max(1, c.Height());
+        if (f.sizable)
             win()->size_range(1, 1, 0, 0);
         else
-            win()->size_range(bounds_.Width(), bounds_.Height(), bounds_.Width(), bounds_.Height());
+            win()->size_range(w, h, w, h);
+        // FLTK has just written its own frame hints; ours replace them.
+        if (win()->shown())
+            WriteFrameHints(fl_display, fl_xid(win()), f, c.left, c.top, w, h);
     }
     void StyleChanged() override {
         ApplyFrame();
@@ -135,14 +189,49 @@ class FWindow final : public FControl<Window> {
     }
 
     void ShowWidget() override {
-        ApplyFrame();
         const bool first = !win()->shown();
+        if (first)
+            AskFrame();
+        ApplyFrame();
         win()->show();
         if (first) {
+            Mapped();
             ApplyAlpha();
             b_.WatchActivation();
         }
         Activated(true);
+    }
+
+    // Before the first mapping: the frame a window manager will draw, so the
+    // window appears at its outer size at once.
+    void AskFrame() {
+        if (frameAsked_ || !FrameFunctionsOf(style_).caption)
+            return;
+        frameAsked_ = true;
+        const Rect c = WidgetRect(bounds_);
+        if (auto f = RequestFrameExtents(fl_display, FrameFunctionsOf(style_), c.Width(),
+                                         c.Height(), kFrameAnswerBound))
+            SetFrame(*f);
+    }
+
+    // Just mapped (the manager may not have taken it yet): our hints and
+    // title replace FLTK's, and the window goes where the program put it
+    // (FLTK keeps a framed window 1 pixel from the left and 20 from the top
+    // of the screen, room for a frame it guesses).
+    void Mapped() {
+        Display* d = fl_display;
+        const ::Window xid = fl_xid(win());
+        ApplyFrame();
+        WriteTitle(d, xid, utf8_);
+        const Rect wr = WidgetRect(bounds_);
+        XMoveWindow(d, xid, wr.left, wr.top);
+        // The manager's later word on the frame arrives as a property change.
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, xid, &a))
+            XSelectInput(d, xid, a.your_event_mask | PropertyChangeMask);
+        static const bool watching = (Fl::add_system_handler(&WatchFrames, &b_), true);
+        (void)watching;
+        XFlush(d);
     }
 
     void DefaultHandling(Message& m, std::intptr_t&) override {
@@ -217,6 +306,16 @@ class FWindow final : public FControl<Window> {
 
     int OwnKey(std::int32_t, char, bool, const std::function<int(int)>&) override { return 1; }
 
+    Rect WidgetRect(const Rect& b) const override {
+        return {b.left + frame_.left, b.top + frame_.top, b.right - frame_.right,
+                b.bottom - frame_.bottom};
+    }
+    Rect BoundsOfWidget(const Rect& w) const override {
+        return {w.left - frame_.left, w.top - frame_.top, w.right + frame_.right,
+                w.bottom + frame_.bottom};
+    }
+    void WidgetPlaced() override { ApplyFrame(); }
+
     int HandleWindowEvent(int event, const std::function<int(int)>& base) {
         switch (event) {
         case FL_KEYBOARD:
@@ -265,6 +364,8 @@ class FWindow final : public FControl<Window> {
     }
 
     std::vector<unsigned char> iconRgba_;
+    FrameExtents frame_;
+    bool frameAsked_ = false;
     std::uint8_t alpha_ = 255;
     bool tabNav_ = false;
     bool active_ = false;
@@ -547,6 +648,27 @@ void RememberFocus(Window& w, Control* c) {
     if (auto* fw = dynamic_cast<FWindow*>(&w))
         fw->lastFocus_ = c;
 }
+
+namespace {
+
+int WatchFrames(void* event, void* data) {
+    const auto* e = static_cast<XEvent*>(event);
+    if (e->type != PropertyNotify)
+        return 0;
+    auto* b = static_cast<FltkBackend*>(data);
+    for (Window* w : b->TopWindows()) {
+        auto* fw = dynamic_cast<FWindow*>(w);
+        if (!fw || !fw->win()->shown() || !IsFrameExtentsChange(fl_display, *e, fl_xid(fw->win())))
+            continue;
+        // A frame taken away (the manager quit) leaves the client area the whole window.
+        const FrameExtents f =
+            ReadFrameExtents(fl_display, fl_xid(fw->win())).value_or(FrameExtents{});
+        b->GuardVoid([&] { fw->SetFrame(f); });
+    }
+    return 0; // FLTK sees the event as well
+}
+
+} // namespace
 
 // Activation of one of our windows, from the X focus events.
 void WindowActivated(Control* c, bool active) {

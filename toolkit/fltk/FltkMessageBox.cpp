@@ -5,17 +5,24 @@
 // never hides on a timer of ours.
 #include "toolkit/Cp1251.h"
 #include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/fltk/FltkFrame.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+// FLTK makes a new modal window transient for another window of the program
+// unless this is set while it is shown: exported by libfltk, declared by no
+// header.
+extern int fl_disable_transient_for;
 
 namespace tk::fltk {
 
@@ -223,7 +230,14 @@ void FltkBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon 
     Fl_Group::current(nullptr);
     box.position((Fl::w() - w) / 2, (Fl::h() - h) / 2);
     box.set_modal(); // every other window of the program is held while it is up
+    // The box has no owner window: it stands on its own, whatever becomes of
+    // the main window, and the window manager stacks and focuses it as new.
+    fl_disable_transient_for = 1;
     box.show();
+    fl_disable_transient_for = 0;
+    // Like a Windows message box: a title bar with a close button, fixed size.
+    WriteFrameHints(fl_display, fl_xid(&box), FrameFunctions{}, box.x(), box.y(), w, h);
+    WriteTitle(fl_display, fl_xid(&box), title);
     ok->take_focus();
     while (box.shown())
         Fl::wait();

@@ -23,11 +23,10 @@ TEST(StartupTest, TheWindowAppearsWithItsTitlePositionAndSize) {
     const e2e::TRect r = page.WindowRect();
     EXPECT_EQ(r.Width, kMainFormWidth);
     EXPECT_EQ(r.Height, kMainFormHeight);
-    // Placed at the screen's top-left corner. With no window manager FLTK
-    // keeps room for a minimal frame (1 pixel at the side, 20 for a title
-    // bar), so that frame's corner is the screen's (0, 0).
-    EXPECT_EQ(r.Left, 1);
-    EXPECT_EQ(r.Top, 20);
+    // Placed at the screen's top-left corner. With no window manager there
+    // is no frame: the client area is the whole window.
+    EXPECT_EQ(r.Left, kMainFormLeft);
+    EXPECT_EQ(r.Top, kMainFormTop);
 
     // Fixed size: the size hints pin both minimum and maximum.
     int minW = 0, minH = 0, maxW = 0, maxH = 0;
