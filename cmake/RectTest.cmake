@@ -30,7 +30,13 @@ endfunction()
 # with 77 and says why).
 function(rect_register_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "COMMAND" ${ARGN})
+  # Real-window tests drive the window key by key: on a busy machine a suite
+  # has taken over four minutes, so their bound is wider.
+  set(timeout 300)
+  if(T_LABEL STREQUAL "e2e")
+    set(timeout 900)
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_COMMAND})
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" TIMEOUT ${timeout}
                                             SKIP_RETURN_CODE ${RECT_SKIP_EXIT_CODE})
 endfunction()
