@@ -93,6 +93,7 @@ if(RECT_BUILD_TESTS)
   endif()
   add_test(NAME package
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/test-package.sh ${PROJECT_BINARY_DIR})
+  # Not root: the install checks cannot run, and the test reports as skipped.
   set_tests_properties(package PROPERTIES LABELS package TIMEOUT 900 RUN_SERIAL ON
-                                          ENVIRONMENT "${rect_package_env}")
+                                          SKIP_RETURN_CODE 77 ENVIRONMENT "${rect_package_env}")
 endif()

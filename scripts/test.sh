@@ -32,6 +32,8 @@ bash tests/fuzz/run-short.sh 20
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under Xvfb"
   bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
+else
+  echo "== real-window tests: LEFT OUT, this build registers none (no window program)"
 fi
 
 if ctest --test-dir build -N -L wm | grep -q 'Total Tests: [1-9]'; then

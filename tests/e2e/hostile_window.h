@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,6 +34,8 @@ namespace robust {
 inline constexpr auto kBound = std::chrono::seconds(30);
 inline const std::string kMainTitle = "Расчёт выпрямителя"; // as X shows it (UTF-8)
 inline const std::string kErrorTitle = "Error";
+// What the clipboard holds before a copy; no box of these tests holds it.
+inline const std::string kMarker = "<<rectifier test: nothing copied yet>>";
 
 inline bool WaitFor(const std::function<bool()>& condition,
                     std::chrono::milliseconds bound = kBound) {
@@ -153,17 +156,63 @@ class CalculatorWindow {
         Click(box);
         Keys("ctrl+a ctrl+v");
     }
-    // The box's whole text, copied out through the clipboard.
-    std::string Read(const char* box) const {
-        Capture("xclip -selection clipboard -i /dev/null >/dev/null 2>&1");
+    // The box's whole text, copied out through the clipboard. A marker goes
+    // on the clipboard first, and the copy counts once the clipboard holds
+    // something else: reading right after Ctrl+C could still see the old
+    // text. An empty box copies nothing: nullopt when no copy came in time.
+    std::optional<std::string> TryRead(const char* box, std::chrono::milliseconds bound) const {
+        if (!PutMarker())
+            return std::nullopt;
         Click(box);
         Keys("ctrl+a ctrl+c");
-        return Capture("xclip -o -selection clipboard 2>/dev/null");
+        std::string text;
+        if (!WaitFor([&] { return Clipboard(text) && text != kMarker; }, bound))
+            return std::nullopt;
+        return text;
     }
+    // As TryRead, for a box that must hold text: a copy that never comes is
+    // a failure of the test, not an empty text.
+    std::string Read(const char* box) const {
+        const std::optional<std::string> text = TryRead(box, kBound);
+        if (!text) {
+            ADD_FAILURE() << "copying the text of " << box << " did not reach the clipboard within "
+                          << kBound.count() << " s";
+            return {};
+        }
+        return *text;
+    }
+    // Each try waits a few seconds for its copy (the box may still be empty);
+    // the whole wait has the usual bound.
     bool WaitForText(const char* box, const std::string& expected) const {
-        return WaitFor([&] { return Read(box) == expected; });
+        return WaitFor([&] {
+            const std::optional<std::string> text = TryRead(box, std::chrono::seconds(5));
+            return text && *text == expected;
+        });
     }
     void Press() const { Click("ButtonCalc"); }
+
+    // The clipboard's text; false when it could not be fetched (no owner yet,
+    // or the owner did not answer).
+    static bool Clipboard(std::string& text) {
+        text.clear();
+        FILE* p = popen("xclip -o -selection clipboard 2>/dev/null", "r");
+        if (!p)
+            return false;
+        char buf[65536];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            text.append(buf, n);
+        return pclose(p) == 0;
+    }
+    // Puts the marker on the clipboard and waits until xclip serves it.
+    static bool PutMarker() {
+        Capture("printf %s " + Quote(kMarker) + " | xclip -selection clipboard -i >/dev/null 2>&1");
+        std::string text;
+        if (WaitFor([&] { return Clipboard(text) && text == kMarker; }))
+            return true;
+        ADD_FAILURE() << "the clipboard marker did not arrive within " << kBound.count() << " s";
+        return false;
+    }
 
     bool Exited(int& code) {
         if (exited_) {

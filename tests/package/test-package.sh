@@ -13,6 +13,8 @@
 # Needs: cpack, dpkg-deb, dpkg-parsechangelog (dpkg-dev), lintian,
 # desktop-file-validate (desktop-file-utils), groff, readelf; for the window:
 # xdotool and tests/e2e/with-xvfb.sh.
+# Exit code: 0 every check passed, 1 a check failed, 77 (skipped) the checks
+# before the installation passed but it needs root.
 # shellcheck disable=SC2317  # functions run through wait_for and trap
 set -euo pipefail
 
@@ -307,9 +309,10 @@ fi
 
 # --- install, run, remove --------------------------------------------------------------
 if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing the package needs root; the checks above are done"
   [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-  exit 0
+  # 77: CTest's skip code (see cmake/Package.cmake); half a test is not a pass.
+  echo "SKIP: installing, running and removing the package needs root; the checks above passed"
+  exit 77
 fi
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; not installing the package" >&2

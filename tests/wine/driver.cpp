@@ -9,9 +9,16 @@
 //   driver.exe title               the window title
 //   driver.exe set NAME TEXT       sets a control's text
 //   driver.exe get NAME            prints a control's text
-//   driver.exe calc U p f I        types the inputs, presses "Расчёт", prints the
-//                                  four outputs tab-separated, or "REPORT" when
-//                                  a report box came up instead
+//   driver.exe calc U p f I        types the inputs, empties the outputs, presses
+//                                  "Расчёт", prints the four outputs
+//                                  tab-separated, or "REPORT" when a report box
+//                                  came up instead
+//   driver.exe press               presses "Расчёт" as the boxes are, without
+//                                  emptying anything; waits until a report box
+//                                  comes up or an output box's text changes and
+//                                  prints as calc does (a press that changes
+//                                  nothing is a failure)
+//   driver.exe outputs             the four outputs, tab-separated
 //   driver.exe box [ms]            waits for a message box: caption, then its text
 //   driver.exe box-ok              presses OK in the message box
 //   driver.exe focus               the name of the control with the keyboard focus
@@ -45,7 +52,7 @@
 namespace {
 
 constexpr wchar_t kMainClass[] = L"RectifierWindow";
-constexpr int kDefaultWaitMs = 20000;
+constexpr int kDefaultWaitMs = 60000;
 
 std::wstring FromUtf8(const std::string& s) {
     const std::u16string u = Cp1251ToUtf16(Utf8ToCp1251(s));
@@ -192,6 +199,20 @@ int Fail(const char* what) {
     return 1;
 }
 
+bool FindOutputs(HWND main, std::array<HWND, 4>& out) {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!(out[i] = Control(main, kOutputs[i])))
+            return false;
+    return true;
+}
+
+std::string OutputLine(const std::array<HWND, 4>& out) {
+    std::string line;
+    for (std::size_t i = 0; i < 4; ++i)
+        line += (i ? "\t" : "") + ToUtf8(TextOf(out[i]));
+    return line;
+}
+
 int Run(const std::vector<std::string>& a) {
     if (a.empty())
         return 2;
@@ -323,6 +344,31 @@ int Run(const std::vector<std::string>& a) {
         PostMessageW(b, BM_CLICK, 0, 0);
         return 0;
     }
+    if (cmd == "outputs") {
+        std::array<HWND, 4> out{};
+        if (!FindOutputs(main, out))
+            return Fail("an output box is missing");
+        Print(OutputLine(out));
+        return 0;
+    }
+    if (cmd == "press") {
+        std::array<HWND, 4> out{};
+        if (!FindOutputs(main, out))
+            return Fail("an output box is missing");
+        const std::string before = OutputLine(out);
+        PostMessageW(Control(main, "ButtonCalc"), BM_CLICK, 0, 0);
+        // The press writes its outputs inside one handler, and WM_GETTEXT from
+        // here is served only between messages: a change is seen whole, unless
+        // the handler shows a report box, which is what the caller looks for.
+        bool report = false;
+        if (!WaitFor(kDefaultWaitMs, [&] {
+                report = FindBox() != nullptr;
+                return report || OutputLine(out) != before;
+            }))
+            return Fail("the press showed no report and changed no output box");
+        Print(report ? "REPORT" : OutputLine(out));
+        return 0;
+    }
     if (cmd == "calc" && a.size() == 5) {
         std::array<HWND, 4> in{}, out{};
         for (std::size_t i = 0; i < 4; ++i) {
@@ -355,10 +401,7 @@ int Run(const std::vector<std::string>& a) {
             Print("REPORT");
             return 0;
         }
-        std::string line;
-        for (std::size_t i = 0; i < 4; ++i)
-            line += (i ? "\t" : "") + ToUtf8(TextOf(out[i]));
-        Print(line);
+        Print(OutputLine(out));
         return 0;
     }
     return 2;

@@ -82,6 +82,41 @@ check() { # name actual expected
 
 drv() { wine "$DRIVER" "$@" 2>/dev/null | tr -d '\r'; }
 
+# Every wait below is for a condition, with a generous bound: a loaded machine
+# runs Wine slowly, and a fixed pause would be too short there and wasted here.
+WAIT=60
+# Polls CMD every 0.1 s until it succeeds or SECONDS pass.
+wait_for() { # seconds cmd...
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+# Condition helpers for wait_for.
+focus_is_not() { [ "$(drv focus)" != "$1" ]; }
+text_is() { [ "$(drv get "$1")" = "$2" ]; }
+text_is_not() { [ "$(drv get "$1")" != "$2" ]; }
+x_focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+x_window_found() { XWIN=$(xdotool search --name "$TITLE" 2>/dev/null | head -1) && [ -n "$XWIN" ]; }
+app_ended() { ! kill -0 "$RUN_PID" 2>/dev/null; }
+# Sends KEY to the window and prints where the focus went once it moved (or,
+# after the bound, where it stayed).
+focus_after() { # key
+  local before
+  before=$(drv focus)
+  xdotool key --window "$XWIN" "$1"
+  wait_for "$WAIT" focus_is_not "$before"
+  drv focus
+}
+# Gives the window the X keyboard focus (no window manager runs to do it).
+focus_window() {
+  wait_for "$WAIT" x_window_found
+  xdotool windowfocus --sync "$XWIN" 2>/dev/null
+  wait_for "$WAIT" x_focus_is "$XWIN"
+}
+
 # Starts rectifier.exe with exactly the given command-line tail; the driver
 # that started it prints "exit N" into $RUN_OUT when it ends.
 RUN_OUT=$(mktemp)
@@ -90,13 +125,9 @@ start_app() { # command-line tail [program, Windows path]
   wine "$DRIVER" run "${2:-$RECTIFIER_WIN}" "$1" >"$RUN_OUT" 2>/dev/null &
   RUN_PID=$!
 }
-# Waits (up to 60 s) for the program to end and prints its exit code.
+# Waits (up to $WAIT s) for the program to end and prints its exit code.
 app_exit() {
-  for _ in $(seq 1 600); do
-    kill -0 "$RUN_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$RUN_PID" 2>/dev/null; then
+  if ! wait_for "$WAIT" app_ended; then
     kill "$RUN_PID" 2>/dev/null
     echo "still running"
     return
@@ -139,8 +170,16 @@ for row in "${rows[@]}"; do
   IFS='|' read -r u p f i <<<"$row"
   check "calc $u/$p/$f/$i" "$(drv calc "$u" "$p" "$f" "$i")" "$(expected_batch "$u" "$p" "$f" "$i")"
 done
-check "an output box is editable and overwritten" \
-  "$(drv set EditDiodeVoltage typed; drv calc 12 5 50 1 | cut -f1)" "18"
+# A press that does not empty the boxes first: one box holds a text of its
+# own and the others another result, and the press must replace them all.
+drv calc 310 3 50 2 >/dev/null
+drv set EditDiodeVoltage typed
+check "an output box takes a text of its own" "$(drv get EditDiodeVoltage)" "typed"
+drv set EditVoltage 12
+drv set EditRipple 5
+drv set EditFrequency 50
+drv set EditCurrent 1
+check "an output box is editable and overwritten" "$(drv press)" "$(expected_batch 12 5 50 1)"
 drv set EditVoltage 12
 import -window root -crop 917x748+0+0 "$BUILD/wine-window.png" 2>/dev/null
 echo "      screenshot: $BUILD/wine-window.png"
@@ -153,56 +192,60 @@ check "close: exit code 0" "$(app_exit)" "0"
 echo "== keyboard"
 start_app ""
 drv wait-main >/dev/null
-XWIN=$(xdotool search --name "$TITLE" 2>/dev/null | head -1)
-xdotool windowfocus --sync "$XWIN" 2>/dev/null
-sleep 0.5
+focus_window
+check "the focus starts in the ripple box (keyboard)" "$(drv focus)" "EditRipple"
 order=""
 for _ in $(seq 1 9); do
-  xdotool key --window "$XWIN" Tab
-  sleep 0.3
-  order+="$(drv focus) "
+  order+="$(focus_after Tab) "
 done
 check "Tab order" "$order" \
   "EditFrequency EditCurrent EditVoltage ButtonCalc EditCapacitance EditDiodeCurrent EditDiodeVoltage EditCapacitorVoltage EditRipple "
-xdotool key --window "$XWIN" shift+Tab
-sleep 0.3
-check "Shift+Tab from the ripple box" "$(drv focus)" "EditCapacitorVoltage"
-xdotool key --window "$XWIN" Tab
-sleep 0.3
+check "Shift+Tab from the ripple box" "$(focus_after shift+Tab)" "EditCapacitorVoltage"
+focus_after Tab >/dev/null
 drv set EditRipple ""
 xdotool type --window "$XWIN" --delay 50 "7,5"
-sleep 0.5
+wait_for "$WAIT" text_is EditRipple "7,5"
 check "typing into the ripple box" "$(drv get EditRipple)" "7,5"
-xdotool key --window "$XWIN" Return
-sleep 0.5
+# Keys that should do nothing visible are each followed by a probe: End and a
+# typed "k". Once the box shows the probe, the key before it was handled.
+probe=""
+probe_after() { # key
+  xdotool key --window "$XWIN" "$1" End
+  xdotool type --window "$XWIN" k
+  probe+=k
+  wait_for "$WAIT" text_is EditRipple "7,5$probe"
+}
+probe_after Return
 check "Enter leaves the text and presses nothing" \
-  "$(drv get EditRipple)|$(drv get EditDiodeVoltage)" "7,5|"
+  "$(drv get EditRipple)|$(drv get EditDiodeVoltage)" "7,5k|"
 moved=""
 for key in Down Up Right Left Next Prior End Home Escape; do
-  xdotool key --window "$XWIN" "$key"
-  sleep 0.2
+  probe_after "$key"
   moved+="$(drv focus) "
 done
-check "arrows, page keys and Escape keep the focus (and the window)" "$moved$(drv title)" \
-  "$(printf 'EditRipple %.0s' $(seq 1 9))$TITLE"
-xdotool key --window "$XWIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-sleep 0.3
-check "Shift+Tab five times: the button" "$(drv focus)" "ButtonCalc"
+check "arrows, page keys and Escape keep the focus (and the window)" \
+  "$moved$(drv get EditRipple)|$(drv title)" \
+  "$(printf 'EditRipple %.0s' $(seq 1 9))7,5kkkkkkkkkk|$TITLE"
+backwards=""
+for _ in $(seq 1 5); do
+  backwards+="$(focus_after shift+Tab) "
+done
+check "Shift+Tab five times: the button" "$backwards" \
+  "EditCapacitorVoltage EditDiodeVoltage EditDiodeCurrent EditCapacitance ButtonCalc "
 drv set EditVoltage 12
+drv set EditRipple 5
 drv set EditFrequency 50
 drv set EditCurrent 1
 xdotool key --window "$XWIN" space
-sleep 1
-check "Space on the focused button calculates" "$(drv get EditDiodeVoltage)" "18"
+wait_for "$WAIT" text_is_not EditDiodeVoltage ""
+check "Space on the focused button calculates" "$(drv outputs)" "$(expected_batch 12 5 50 1)"
 drv close
 check "close after typing: exit code 0" "$(app_exit)" "0"
 
 echo "== Alt+F4"
 start_app ""
 drv wait-main >/dev/null
-XWIN=$(xdotool search --name "$TITLE" 2>/dev/null | head -1)
-xdotool windowfocus --sync "$XWIN" 2>/dev/null
-sleep 0.5
+focus_window
 xdotool key --window "$XWIN" alt+F4
 check "Alt+F4: exit code 0" "$(app_exit)" "0"
 
@@ -211,7 +254,12 @@ echo "== overflow"
 for u in 1e309 1e308; do
   start_app ""
   drv wait-main >/dev/null
-  check "calc $u: report instead of results" "$(drv calc "$u" 5 50 1)" "REPORT"
+  # Known results first, then a press that does not empty the boxes: after
+  # the report they must still show exactly these.
+  seeded=$(drv calc 12 5 50 1)
+  check "calc $u: the results before" "$seeded" "$(expected_batch 12 5 50 1)"
+  drv set EditVoltage "$u"
+  check "calc $u: report instead of results" "$(drv press)" "REPORT"
   box=$(drv box)
   caption=$(sed -n 1p <<<"$box")
   line1=$(sed -n 2p <<<"$box")
@@ -221,7 +269,7 @@ for u in 1e309 1e308; do
     "$(sed -E 's/ at [0-9A-F]{8}\.$/ at OFFSET./; s/module .*\\rectifier\.exe/module PATH\\rectifier.exe/' <<<"$line1")" \
     "Exception Exception in module PATH\\rectifier.exe at OFFSET."
   check "report second line" "$line2" "Floating point overflow"
-  check "no output box changed" "$(drv get EditDiodeVoltage)$(drv get EditCapacitance)" ""
+  check "no output box changed" "$(drv outputs)" "$seeded"
   drv box-ok
   check "after the report: exit code 1" "$(app_exit)" "1"
 done

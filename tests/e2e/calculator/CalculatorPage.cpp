@@ -55,6 +55,9 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
 
 namespace {
 
+// How long a copy or the clipboard marker may take to arrive.
+constexpr double kCopyWait = 20.0;
+
 std::vector<char*> CArgs(const std::vector<std::string>& args) {
     std::vector<char*> out;
     for (const std::string& a : args)
@@ -276,16 +279,29 @@ void TCalculatorPage::TypeText(const std::string& utf8) {
 }
 
 void TCalculatorPage::TypeInto(const char* name, const std::string& utf8) {
+    // A key can be lost while the box takes the focus: try again, but only a
+    // read-back of exactly the text counts. An empty box copies nothing, so
+    // emptying is confirmed through a probe character: typed over the whole
+    // text, read back alone, then deleted.
+    const std::string typed = utf8.empty() ? "0" : utf8;
+    std::optional<std::string> got;
     for (int attempt = 0; attempt < 3; ++attempt) {
         Click(name);
         Key("ctrl+a");
-        if (utf8.empty())
-            Key("BackSpace");
-        else
-            TypeText(utf8);
-        if (utf8.empty() || CopyFocused() == utf8)
-            return;
+        TypeText(typed);
+        got = CopyFocused(kCopyWait);
+        if (got != typed)
+            continue;
+        if (utf8.empty()) {
+            Key("BackSpace"); // the copy left the probe selected
+            if (CopyFocused(1.0))
+                continue; // something is still there
+        }
+        return;
     }
+    throw std::runtime_error("typing \"" + utf8 + "\" into " + name +
+                             " was not confirmed after 3 tries; the box copies " +
+                             (got ? "\"" + *got + "\"" : std::string("nothing")));
 }
 
 void TCalculatorPage::EnterInputs(const std::string& u, const std::string& p, const std::string& f,
@@ -307,7 +323,9 @@ void TCalculatorPage::PressButtonBySpace() {
 void TCalculatorPage::ResetClipboard() {
     const std::string marker = kClipboardMarker;
     RunTool({"xclip", "-selection", "clipboard", "-i"}, nullptr, &marker);
-    WaitFor([] { return Clipboard() == kClipboardMarker; }, 5.0);
+    // Without the marker a later copy cannot be told from the old text.
+    if (!WaitFor([] { return Clipboard() == kClipboardMarker; }, kCopyWait))
+        throw std::runtime_error("the clipboard marker did not arrive");
 }
 
 std::string TCalculatorPage::Clipboard() {
@@ -321,10 +339,12 @@ std::optional<std::string> TCalculatorPage::CopyFocused(double seconds) {
     ResetClipboard();
     Key("ctrl+a ctrl+c");
     std::string text;
+    // A clipboard that cannot be fetched (its owner is changing) is no copy yet.
     if (!WaitFor(
             [&] {
-                text = Clipboard();
-                return text != kClipboardMarker;
+                text.clear();
+                return RunTool({"xclip", "-o", "-selection", "clipboard"}, &text) == 0 &&
+                       text != kClipboardMarker;
             },
             seconds))
         return std::nullopt;

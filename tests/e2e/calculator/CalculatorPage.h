@@ -129,7 +129,8 @@ class TCalculatorPage {
     void Key(const std::string& keys);
     // Types UTF-8 text (Cyrillic included) into whatever has the focus.
     void TypeText(const std::string& utf8);
-    // Click in the box, select all, type; checked by reading it back.
+    // Click in the box, select all, type; checked by reading it back (up to
+    // three tries); throws std::runtime_error when no try is confirmed.
     void TypeInto(const char* name, const std::string& utf8);
     // Fills the four input boxes (voltage, ripple, frequency, current).
     void EnterInputs(const std::string& u, const std::string& p, const std::string& f,
@@ -146,7 +147,8 @@ class TCalculatorPage {
     std::optional<std::string> Read(const char* name, double seconds = 5.0);
     // The four outputs: diode voltage, diode current, capacitance, capacitor voltage.
     std::vector<std::string> Outputs();
-    // Puts a marker into the clipboard so a later copy can be told apart.
+    // Puts a marker into the clipboard so a later copy can be told apart;
+    // throws std::runtime_error when the marker does not arrive.
     static void ResetClipboard();
     static std::string Clipboard();
 

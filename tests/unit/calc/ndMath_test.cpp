@@ -73,10 +73,15 @@ TEST_F(NDMathTest, MultiplyReadsLinkedOperandAndConstant) {
 }
 
 TEST_F(NDMathTest, MultiplyWithUnconnectedLinksUsesTheProperties) {
+    // Neither operand is 0 or 1, so a product that ignores either one differs.
+    Node.Operand1 = 4.0;
     Node.Operand2 = 6.28;
     Node.Multiply(Incoming, 0);
     ASSERT_EQ(Results.Got.size(), 1u);
-    EXPECT_EQ(Results.Got[0].RealValue, 0.0);
+    EXPECT_EQ(Results.Got[0].RealValue, 25.12); // 4 × 6.28 is exact in binary
+    Node.Divide(Incoming, 0);
+    ASSERT_EQ(Results.Got.size(), 2u);
+    EXPECT_EQ(Results.Got[1].RealValue, 4.0 / 6.28);
 }
 
 TEST_F(NDMathTest, OperandsComeFromTheIncomingChainInOrder) {

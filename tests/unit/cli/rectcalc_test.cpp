@@ -5,6 +5,7 @@
 #include "calc/RectifierNet.h"
 #include "cli/RectCalc.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,11 +117,25 @@ TEST_F(RectCalcTest, BatchSurvivesHugeAndBinaryLines) {
     EXPECT_EQ(RunBatchLine(net, std::string(1 << 20, '0') + "12\t5\t50\t1", ok),
               "18\t1.45\t5307.85562632696\t15.6");
     EXPECT_TRUE(ok);
+    // Every byte value 16 times over; 37 is odd, so i × 37 mod 256 meets the
+    // tab exactly once in every 256 bytes: 16 tabs, 17 fields.
     std::string junk;
     for (int i = 0; i < 4096; ++i)
         junk.push_back(static_cast<char>(i * 37 % 256));
-    const std::string out = RunBatchLine(net, junk, ok);
-    EXPECT_FALSE(out.empty());
+    ok = true;
+    EXPECT_EQ(RunBatchLine(net, junk, ok),
+              "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 17");
+    EXPECT_FALSE(ok);
+    // Four fields of binary junk in front of the numbers: every byte but the
+    // ones the reader knows (digits, point, "e", "E", "-") and the tab.
+    std::string noise;
+    for (int b = 0; b < 256; ++b)
+        if (!std::strchr("0123456789.eE-\t", b) || b == 0)
+            noise.push_back(static_cast<char>(b));
+    ok = true;
+    EXPECT_EQ(RunBatchLine(net, noise + "12\t" + noise + "5\t" + noise + "50\t" + noise + "1", ok),
+              "18\t1.45\t5307.85562632696\t15.6");
+    EXPECT_TRUE(ok);
     // Invalid UTF-8 becomes "?", which reads as nothing: only digits count.
     ok = true;
     EXPECT_EQ(RunBatchLine(net,

@@ -92,7 +92,7 @@ TEST_F(EditTest, SetTextShowsAnyValueAsText) {
         {"null empties", null, ""},
         {"integer", i42, "42"},
         {"negative integer", neg, "-7"},
-        {"real through the number printer", real, RealToStr(5307.85562632696).str()},
+        {"real through the number printer", real, "5307.85562632696"},
         {"string", str, "\xc2\xf5\xee\xe4"},
     };
     for (const Row& r : rows) {
@@ -252,10 +252,11 @@ TEST_F(EditTest, AnOutputBoxCanBeTypedIntoAndSetTextReplacesIt) {
     auto e = MakeBox();
     e->Init();
     Tk().Type(*e->Control, "typed");
+    ASSERT_EQ(e->Control->GetText(), "typed");
     TData v;
     SetReal(v, 1.45);
     e->SetText(v, 0);
-    EXPECT_EQ(e->Control->GetText(), RealToStr(1.45).str());
+    EXPECT_EQ(e->Control->GetText(), "1.45");
 }
 
 TEST_F(EditTest, EntriesAreBindableThroughLinks) {
@@ -272,7 +273,7 @@ TEST_F(EditTest, EntriesAreBindableThroughLinks) {
     ReadInto(v, read);
     EXPECT_EQ(v.StrValue, "50");
     FireReal(write, 15.6);
-    EXPECT_EQ(out->Control->GetText(), RealToStr(15.6).str());
+    EXPECT_EQ(out->Control->GetText(), "15.6");
 }
 
 TEST_F(EditTest, ABoxWithoutParentStaysInert) {
