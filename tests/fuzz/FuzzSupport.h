@@ -215,7 +215,7 @@ struct TReadModel {
 
     long double Integer = 0;     // the integer part (rounded once to extended)
     long double Mantissa = 0;    // Integer + sum of digit × the reader's weight
-    long double WeightShift = 0; // sum of digit × |weight - 10^-k|
+    long double WeightShift = 0; // bound of |fraction with the weights - exact fraction|
     long double Value = 0;       // Mantissa × 10^Exponent
     long double Drift = 0;       // relative bound of all the roundings
     bool MustFault = false;
@@ -266,6 +266,10 @@ inline TReadModel ModelRead(std::string_view t) {
         fraction += d * static_cast<long double>(weights.Weight[k]);
         m.WeightShift += d * std::fabs(weights.Weight[k] - weights.Exact[k]);
     }
+    // Digits whose weight is 0 add nothing; all of them are worth less than
+    // one unit of the last weighted place.
+    if (m.FracDigits.find_first_not_of('0', weighted) != std::string::npos)
+        m.WeightShift += weights.Exact.back();
     m.Mantissa = m.Integer + fraction;
 
     const bool powerOutOfRange = m.HasExponent && (m.Exponent >= 4933 || m.Exponent <= -4933);
@@ -353,6 +357,16 @@ inline void CheckReadsBack(double original, const TStr& printed) {
     CheckReadWithinModel(m, back, printed.view());
     if ((back < 0 && original > 0) || (back > 0 && original < 0))
         FuzzFail("a printed text read back with the other sign", printed);
+    // The round trip as a whole: the printer's half unit and scaling drift,
+    // the shift of the weights and the reader's roundings; no fixed slack, so
+    // a subnormal grows back only as far as its weights were rounded up.
+    const long double a = std::fabs(static_cast<long double>(original));
+    const long double b = std::fabs(static_cast<long double>(back));
+    const long double roundTrip = HalfUnitOfFifteenthDigit(printed.view()) * (1 + 0x1p-60L) +
+                                  a * 400 * 0x1p-64L + m.WeightShift * (1 + 0x1p-60L) +
+                                  m.Mantissa * m.Drift + 0x1p-1075L;
+    if (original != 0.0 && std::fabs(a - b) > roundTrip)
+        FuzzFail("a printed text read back further than the printer and reader allow", printed);
 
     std::string_view digits = printed.view();
     if (!digits.empty() && digits.front() == '-')

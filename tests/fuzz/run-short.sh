@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzing with libFuzzer: builds the targets with clang (AddressSanitizer +
-# UndefinedBehaviorSanitizer) in build-fuzz, then for each target
+# UndefinedBehaviorSanitizer) in build-fuzz (or $FUZZ_BUILD_DIR), then for each target
 #   1. replays its committed seed corpus tests/fuzz/corpus/<target>/, and
 #   2. fuzzes from those seeds (on a copy, so the committed corpus never
 #      changes).
@@ -28,11 +28,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 # One entry per target: name and the number of inputs of the fixed run (about
-# 20 s each on an idle 2-core machine).
+# 40 s each on an idle 2-core machine; with the build about 2.5 minutes).
 TARGETS=(
-  str_to_real:300000
-  real_to_str:400000
-  rectifier_net:300000
+  str_to_real:1200000
+  real_to_str:700000
+  rectifier_net:800000
 )
 FIXED_SEED=20261216
 
@@ -46,7 +46,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-BUILD=build-fuzz
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 names=("${TARGETS[@]%%:*}")
 
 cmake -S . -B "$BUILD" -G Ninja \
