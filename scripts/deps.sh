@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   lintian desktop-file-utils groff dpkg-dev
   xvfb xdotool xclip x11-utils imagemagick strace valgrind
+  util-linux # setarch: fuzzing without address randomisation
 )
 # The Windows cross-build and Wine are installed with their recommended
 # packages (Wine's fonts and helpers).
