@@ -28,11 +28,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 # One entry per target: name and the number of inputs of the fixed run (about
-# 40 s each on an idle 2-core machine; with the build about 2.5 minutes).
+# 35 s each on an idle 2-core machine; with the build some 2 to 2.5 minutes).
 TARGETS=(
-  str_to_real:1200000
-  real_to_str:700000
-  rectifier_net:800000
+  str_to_real:1600000
+  real_to_str:1200000
+  rectifier_net:1400000
 )
 FIXED_SEED=20261216
 
@@ -55,6 +55,14 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DRECT_FUZZ=ON -DRECT_SANITIZE=ON -DRECT_WERROR=ON \
   -DRECT_BUILD_GUI=OFF -DRECT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "${JOBS:-2}" --target "${names[@]/#/fuzz_}"
+
+# Some containers refuse to turn address randomisation off; the run still
+# works, and says so.
+norandom=(setarch -R)
+if ! setarch -R true 2>/dev/null; then
+  echo "note: setarch -R refused here, fuzzing with address randomisation on"
+  norandom=()
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -94,7 +102,7 @@ for entry in "${TARGETS[@]}"; do
     s=$FIXED_SEED
     echo "== fuzz_$t: $runs inputs with -seed=$s"
     mode=(-seed="$s" -runs="$runs")
-    run=(setarch -R "$bin")
+    run=("${norandom[@]}" "$bin")
   fi
   status=0
   "${run[@]}" "${common[@]}" "${mode[@]}" "$work/$t" >"$log" 2>&1 || status=$?
