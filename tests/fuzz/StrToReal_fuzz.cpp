@@ -2,7 +2,7 @@
 // bytes. Beside "no crash, no undefined behaviour, no hang" it checks the
 // reader against a model with the reader's own rounding (ModelRead): which
 // bytes count, where the scan stops, the weights of the fractional digits as
-// the reader forms them (subnormal, then 0, past about 308 places), when the
+// the reader forms them (subnormal from the 308th place, 0 from the 324th), when the
 // overflow fault must, may or must not happen, and how far the result may lie
 // from the value those weights give.
 //

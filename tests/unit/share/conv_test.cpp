@@ -52,7 +52,7 @@ TEST_F(ConvTest, StrToRealReadsAndPrintsBack) {
         {"0.3", 0.30000000000000004, "0.3"},
         {"0.000001", 1.0000000000000002e-6, "0.000001"},
         // The weight of a fractional digit is a double, a tenth of the one
-        // before: subnormal past the 308th place, 0 from the 324th, so later
+        // before: subnormal from the 308th place, 0 from the 324th, so later
         // digits add nothing, whatever the exponent.
         {"0." + std::string(410, '0') + "1e3081", 0, "0"},
         {"-0." + std::string(600, '0') + "3e4000", -0.0, "0"},
