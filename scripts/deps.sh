@@ -11,6 +11,7 @@ PACKAGES=(
   lintian desktop-file-utils groff dpkg-dev
   xvfb xdotool xclip x11-utils imagemagick strace valgrind
   ngspice openbox
+  util-linux # setarch: fuzzing without address randomisation
 )
 # The Windows cross-build and Wine are installed with their recommended
 # packages (Wine's fonts and helpers).

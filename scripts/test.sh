@@ -26,8 +26,8 @@ cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L 'unit|cli' --output-on-failure -j "$JOBS"
 
-echo "== short fuzzing runs (clang, libFuzzer with the sanitizers)"
-bash tests/fuzz/run-short.sh 20
+echo "== fuzzing (clang, libFuzzer with the sanitizers): seed corpora, then a fixed seed and run count"
+bash tests/fuzz/run-short.sh
 
 if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under Xvfb"

@@ -1,11 +1,21 @@
-// Fuzzes the number printer (RealToStr) on every double bit pattern: the text
-// has no exponent, at most 15 significant digits and no stray zeros or signs;
-// it lies within half a unit of the 15th digit of the value; and reading it
-// back never faults (except the top of the range, which rounds above it).
+// Fuzzes the number printer (RealToStr) on every double bit pattern.
+//
+// Why each check holds for every double:
+// - NaN, infinities and zero have fixed texts.
+// - The form (CheckPrinted): the digits come from one integer n with
+//   10^14 <= n < 10^15 placed around a point and trimmed, so there are never
+//   more than 15 significant digits, no exponent, no stray zero or sign.
+// - The sign is the value's; -0 is zero and prints 0.
+// - The value (CheckPrintBound): n is the scaled value rounded to an integer,
+//   so the text is within half a unit of its own 15th digit, plus the drift of
+//   at most about 340 scalings by ten in extended precision. For a value just
+//   below a power of ten that rounds up at 14 digits this is half a unit of
+//   the value's 14th digit: 999999999999995 prints as 1000000000000000.
+// - Determinism: no state, so the same bits give the same text.
+// - Reading back (CheckReadsBack): see there.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,13 +44,7 @@ void CheckPrinter(double v) {
     if ((printed[0] == '-') != (v < 0))
         FuzzFail("printed with the wrong sign", printed);
 
-    // Fifteen digits: the text is within half a unit of the 15th digit, that
-    // is 5e-15 of the value; the scaling in extended precision adds far less.
-    const std::string text = printed.str();
-    const long double shown = std::strtold(text.c_str(), nullptr);
-    const long double exact = static_cast<long double>(v);
-    if (std::fabs(shown - exact) > std::fabs(exact) * 5.05e-15L)
-        FuzzFail("printed digits further than half a unit of the 15th digit", printed);
+    CheckPrintBound(v, printed);
 
     if (!(RealToStr(v) == printed.view()))
         FuzzFail("RealToStr gave different texts for the same value", printed);

@@ -3,6 +3,21 @@
 // four outputs or stop with the overflow fault at the node the closed formulas
 // predict, keeping the outputs written before it and leaving the others as
 // they were; the texts shown are the printer's text of the predicted values.
+//
+// Why each check holds for every four texts:
+// - The prediction repeats each node's rule step for step: the operands in
+//   the order the node reads them, the exact product or quotient rounded to
+//   extended and then to a double (the same two roundings, in the same FPU
+//   set-up), a zero divisor of either sign giving a null that the next node
+//   reads as 0, and the texts read by StrToReal itself (its own faults are
+//   checked by the reader's target). So the predicted values are the
+//   network's bit for bit, and the fault comes at the same node.
+// - An output the press writes shows RealToStr of its value, the same
+//   function of the same bits; an output past the fault keeps "untouched".
+// - Each input is only read, and the network keeps no state between presses
+//   that a press reads before writing it.
+// - An Exception other than the overflow fault, or a changed FPU control
+//   word, is a bug for every input.
 #include "calc/RectifierNet.h"
 #include "tests/fuzz/FuzzSupport.h"
 

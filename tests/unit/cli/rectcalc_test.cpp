@@ -49,6 +49,11 @@ TEST_F(RectCalcTest, ArgumentForms) {
         {"double dash", {"--", "-x", "5", "50", "1"}, kExitOk, "Напряжение диодов\t0\tВ"},
         {"units in UTF-8", {"12 В", "5 %", "50 Гц", "1 А"}, kExitOk, "Напряжение диодов\t18\tВ"},
         {"comma", {"12,5", "5", "50", "1"}, kExitOk, "Напряжение диодов\t187.5\tВ"},
+        // 1.5 U is just below 1 and rounds at 14 digits to 1, not to 15 nines.
+        {"printed at 14 digits",
+         {"0.6666666666666633", "1", "1", "1"},
+         kExitOk,
+         "Напряжение диодов\t1\tВ"},
         {"three inputs", {"12", "5", "50"}, kExitUsage, nullptr},
         {"five inputs", {"12", "5", "50", "1", "2"}, kExitUsage, nullptr},
         {"no inputs", {}, kExitUsage, nullptr},

@@ -51,6 +51,13 @@ TEST_F(ConvTest, StrToRealReadsAndPrintsBack) {
         // nearest double; strtod would give 0.3 and 1e-6 exactly.
         {"0.3", 0.30000000000000004, "0.3"},
         {"0.000001", 1.0000000000000002e-6, "0.000001"},
+        // The weight of a fractional digit is a double, a tenth of the one
+        // before: subnormal from the 308th place, 0 from the 324th, so later
+        // digits add nothing, whatever the exponent.
+        {"0." + std::string(410, '0') + "1e3081", 0, "0"},
+        {"-0." + std::string(600, '0') + "3e4000", -0.0, "0"},
+        // The 321st place weighs 9.98e-322, not 1e-321.
+        {"0." + std::string(320, '0') + "7e330", 6986088232.1952257, "6986088232.19523"},
     };
     for (const ReadRow& row : rows) {
         SCOPED_TRACE("text: " + row.Text.substr(0, 40));
@@ -65,6 +72,13 @@ TEST_F(ConvTest, StrToRealReadsAndPrintsBack) {
     const double big = StrToReal("1" + std::string(308, '0'));
     EXPECT_GT(big, 9.99e307);
     EXPECT_EQ(RealToStr(big), "1" + std::string(308, '0'));
+    // So do the printed texts just below the top of the range, although the
+    // reader rounds at each of their 309 digits.
+    for (int last = 225; last <= 231; ++last) {
+        const std::string text = "179769313486" + std::to_string(last) + std::string(294, '0');
+        SCOPED_TRACE(text.substr(0, 16));
+        EXPECT_EQ(RealToStr(StrToReal(text)), text);
+    }
 }
 
 TEST_F(ConvTest, StrToRealFaultsWithOverflow) {
@@ -121,6 +135,13 @@ TEST_F(ConvTest, RealToStrPrintsFifteenDigitsWithoutExponent) {
         {1234567890123456.0, "1234567890123460"},
         {0.9999999999999999, "1"},
         {99999999999999.98, "100000000000000"},
+        // Rounded at 14 digits first, which already reaches 10^14 here: the
+        // printer stops there instead of giving 15 nines.
+        {999999999999995.0, "1000000000000000"},
+        {999999999999999.0, "1000000000000000"},
+        {999999999999994.0, "999999999999994"},
+        {0.999999999999995, "1"},
+        {0.999999999999994, "0.999999999999994"},
         {6.02e23, "602000000000000000000000"},
         {1e-5, "0.00001"},
         {0.1 + 0.2, "0.3"},
