@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #ifndef RECT_VERSION
 #define RECT_VERSION "unknown"
@@ -131,6 +132,19 @@ bool ParseOptionNumber(std::string_view text, double& value) {
     return std::isfinite(value) && (value != 0 || zero);
 }
 
+// One text from its pieces: a single allocation, and far less code than a
+// chain of operator+ expanded in place.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
 // Standard error after standard output, so that in a shared file every
 // message follows the results written before it.
 void WriteError(TOutput& out, TOutput& err, std::string_view text) {
@@ -146,7 +160,7 @@ void WriteWarnings(TOutput& out, TOutput& err, const std::vector<std::string>& w
     for (const std::string& w : warnings) {
         std::string text = "rectcalc: warning: ";
         if (line)
-            text += "line " + std::to_string(line) + ": ";
+            text += Join({"line ", std::to_string(line), ": "});
         text += w;
         text += '\n';
         WriteError(out, err, text);
@@ -249,7 +263,7 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     TExtraOptions extras;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
     const auto usage = [&](const std::string& message) {
-        WriteError(out, err, "rectcalc: " + message + '\n' + kUsage);
+        WriteError(out, err, Join({"rectcalc: ", message, "\n", kUsage}));
         return kExitUsage;
     };
     std::vector<std::string> inputs;
@@ -257,26 +271,26 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         const std::string& arg = args[n];
         if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop")) {
             if (n + 1 == args.size())
-                return usage("option '" + arg + "' needs a value");
+                return usage(Join({"option '", arg, "' needs a value"}));
             const std::string& value = args[++n];
             double number = 0;
             if (arg == "--series") {
                 const auto series = ParseESeries(value);
                 if (!series)
-                    return usage("unknown series '" + value + "' (E3, E6, E12 or E24)");
+                    return usage(Join({"unknown series '", value, "' (E3, E6, E12 or E24)"}));
                 extras.Series = *series;
                 seriesGiven = true;
             } else if (!ParseOptionNumber(value, number)) {
-                return usage("option '" + arg + "' needs a number, not '" + value + "'");
+                return usage(Join({"option '", arg, "' needs a number, not '", value, "'"}));
             } else if (arg == "--tolerance") {
                 if (!(number >= 0 && number < 100))
-                    return usage("--tolerance must be at least 0 and below 100, not '" + value +
-                                 "'");
+                    return usage(
+                        Join({"--tolerance must be at least 0 and below 100, not '", value, "'"}));
                 extras.Tolerance = number;
                 toleranceGiven = true;
             } else {
                 if (!(number >= 0))
-                    return usage("--diode-drop must not be negative, not '" + value + "'");
+                    return usage(Join({"--diode-drop must not be negative, not '", value, "'"}));
                 extras.DiodeDrop = number;
                 dropGiven = true;
             }
@@ -289,7 +303,7 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
-            out.Write(std::string(kUsage) + '\n' + kHelp);
+            out.Write(Join({kUsage, "\n", kHelp}));
             return kExitOk;
         } else if (!optionsEnded && arg == "--version") {
             out.Write("rectcalc " RECT_VERSION "\n");
@@ -297,7 +311,7 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         } else if (!optionsEnded && arg == "--batch") {
             batch = true;
         } else if (!optionsEnded && !arg.empty() && arg[0] == '-' && !IsNumberArgument(arg)) {
-            WriteError(out, err, "rectcalc: unknown option '" + arg + "'\n" + kUsage);
+            WriteError(out, err, Join({"rectcalc: unknown option '", arg, "'\n", kUsage}));
             return kExitUsage;
         } else {
             inputs.push_back(arg);
@@ -333,8 +347,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
 
     if (inputs.size() != 4) {
         WriteError(out, err,
-                   "rectcalc: expected 4 inputs (U p f I), got " + std::to_string(inputs.size()) +
-                       '\n' + kUsage);
+                   Join({"rectcalc: expected 4 inputs (U p f I), got ",
+                         std::to_string(inputs.size()), "\n", kUsage}));
         return kExitUsage;
     }
     net.SetInputs(Utf8ToCp1251(inputs[0]), Utf8ToCp1251(inputs[1]), Utf8ToCp1251(inputs[2]),
@@ -345,17 +359,17 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         net.Press();
     } catch (const Exception& e) {
         WriteWarnings(out, err, warnings, quiet, 0);
-        WriteError(out, err, Cp1251ToUtf8(e.Message) + '\n');
+        WriteError(out, err, Join({Cp1251ToUtf8(e.Message), "\n"}));
         return kExitFault;
     }
     const auto texts = OutputTexts(net);
     std::string result;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        result += Cp1251ToUtf8(kRows[i].Caption) + '\t' + Cp1251ToUtf8(texts[i]) + '\t' +
-                  Cp1251ToUtf8(kRows[i].Unit) + '\n';
+        result += Join({Cp1251ToUtf8(kRows[i].Caption), "\t", Cp1251ToUtf8(texts[i]), "\t",
+                        Cp1251ToUtf8(kRows[i].Unit), "\n"});
     for (const TExtraRow& row : ExtraRows(net, extras, warnings))
         result +=
-            Cp1251ToUtf8(row.Caption) + '\t' + row.Value + '\t' + Cp1251ToUtf8(row.Unit) + '\n';
+            Join({Cp1251ToUtf8(row.Caption), "\t", row.Value, "\t", Cp1251ToUtf8(row.Unit), "\n"});
     out.Write(result);
     WriteWarnings(out, err, warnings, quiet, 0);
     return kExitOk;
