@@ -6,10 +6,10 @@
 #include "toolkit/Cp1251.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <istream>
-#include <ostream>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #ifndef RECT_VERSION
 #define RECT_VERSION "unknown"
@@ -98,26 +98,115 @@ std::array<TStr, 4> OutputTexts(const TRectifierNet& net) {
 
 // An option's number: plain decimal, optionally with an exponent; nothing
 // is skipped here, unlike the inputs, because a mistyped option must stop.
+// A value that overflows, or underflows to zero, is refused too.
 bool ParseOptionNumber(std::string_view text, double& value) {
     if (text.starts_with('+'))
         text.remove_prefix(1);
-    if (text.empty() || !(text[0] == '.' || text[0] == '-' || (text[0] >= '0' && text[0] <= '9')))
+    const std::string number(text);
+    std::size_t n = number.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = n;
+        while (n < number.size() && number[n] >= '0' && number[n] <= '9')
+            ++n;
+        return n - from;
+    };
+    std::size_t mantissa = digits();
+    if (n < number.size() && number[n] == '.') {
+        ++n;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
         return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    const bool zero = number.find_first_of("123456789") >= n;
+    if (n < number.size() && (number[n] == 'e' || number[n] == 'E')) {
+        ++n;
+        if (n < number.size() && (number[n] == '+' || number[n] == '-'))
+            ++n;
+        if (digits() == 0)
+            return false;
+    }
+    if (n != number.size())
+        return false;
+    // The syntax is checked, so strtod reads all of it; it rounds correctly.
+    value = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(value) && (value != 0 || zero);
 }
 
-void WriteWarnings(std::ostream& err, const std::vector<std::string>& warnings, bool quiet,
+// One text from its pieces: a single allocation, and far less code than a
+// chain of operator+ expanded in place.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+// Standard error after standard output, so that in a shared file every
+// message follows the results written before it.
+void WriteError(TOutput& out, TOutput& err, std::string_view text) {
+    out.Flush();
+    err.Write(text);
+    err.Flush();
+}
+
+void WriteWarnings(TOutput& out, TOutput& err, const std::vector<std::string>& warnings, bool quiet,
                    std::size_t line) {
     if (quiet)
         return;
     for (const std::string& w : warnings) {
-        err << "rectcalc: warning: ";
+        std::string text = "rectcalc: warning: ";
         if (line)
-            err << "line " << line << ": ";
-        err << w << '\n';
+            text += Join({"line ", std::to_string(line), ": "});
+        text += w;
+        text += '\n';
+        WriteError(out, err, text);
     }
 }
+
+// Lines as std::getline splits them: at each '\n', bytes kept as they are
+// (NUL too), and a last line without '\n' still counts.
+class TLineReader {
+  public:
+    explicit TLineReader(TInput& in) : In(in) {}
+
+    bool Next(std::string& line, TOutput& out) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (Begin == End) {
+                if (Ended)
+                    return any;
+                out.Flush(); // the answers so far, before waiting for more
+                End = In.Read(Block.data(), Block.size());
+                Begin = 0;
+                if (End == 0) {
+                    Ended = true;
+                    return any;
+                }
+            }
+            const char* from = Block.data() + Begin;
+            const auto* newline = static_cast<const char*>(std::memchr(from, '\n', End - Begin));
+            if (newline) {
+                line.append(from, newline);
+                Begin += static_cast<std::size_t>(newline - from) + 1;
+                return true;
+            }
+            line.append(from, End - Begin);
+            Begin = End;
+            any = true;
+        }
+    }
+
+  private:
+    TInput& In;
+    std::array<char, 16384> Block{};
+    std::size_t Begin = 0, End = 0;
+    bool Ended = false;
+};
 
 } // namespace
 
@@ -167,15 +256,14 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     return result;
 }
 
-int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err) {
     bool batch = false;
     bool optionsEnded = false;
     bool quiet = false;
     TExtraOptions extras;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
-    const auto usage = [&err](const std::string& message) {
-        err << "rectcalc: " << message << '\n' << kUsage;
+    const auto usage = [&](const std::string& message) {
+        WriteError(out, err, Join({"rectcalc: ", message, "\n", kUsage}));
         return kExitUsage;
     };
     std::vector<std::string> inputs;
@@ -183,26 +271,26 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
         const std::string& arg = args[n];
         if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop")) {
             if (n + 1 == args.size())
-                return usage("option '" + arg + "' needs a value");
+                return usage(Join({"option '", arg, "' needs a value"}));
             const std::string& value = args[++n];
             double number = 0;
             if (arg == "--series") {
                 const auto series = ParseESeries(value);
                 if (!series)
-                    return usage("unknown series '" + value + "' (E3, E6, E12 or E24)");
+                    return usage(Join({"unknown series '", value, "' (E3, E6, E12 or E24)"}));
                 extras.Series = *series;
                 seriesGiven = true;
             } else if (!ParseOptionNumber(value, number)) {
-                return usage("option '" + arg + "' needs a number, not '" + value + "'");
+                return usage(Join({"option '", arg, "' needs a number, not '", value, "'"}));
             } else if (arg == "--tolerance") {
                 if (!(number >= 0 && number < 100))
-                    return usage("--tolerance must be at least 0 and below 100, not '" + value +
-                                 "'");
+                    return usage(
+                        Join({"--tolerance must be at least 0 and below 100, not '", value, "'"}));
                 extras.Tolerance = number;
                 toleranceGiven = true;
             } else {
                 if (!(number >= 0))
-                    return usage("--diode-drop must not be negative, not '" + value + "'");
+                    return usage(Join({"--diode-drop must not be negative, not '", value, "'"}));
                 extras.DiodeDrop = number;
                 dropGiven = true;
             }
@@ -215,15 +303,15 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
-            out << kUsage << '\n' << kHelp;
+            out.Write(Join({kUsage, "\n", kHelp}));
             return kExitOk;
         } else if (!optionsEnded && arg == "--version") {
-            out << "rectcalc " << RECT_VERSION << '\n';
+            out.Write("rectcalc " RECT_VERSION "\n");
             return kExitOk;
         } else if (!optionsEnded && arg == "--batch") {
             batch = true;
         } else if (!optionsEnded && !arg.empty() && arg[0] == '-' && !IsNumberArgument(arg)) {
-            err << "rectcalc: unknown option '" << arg << "'\n" << kUsage;
+            WriteError(out, err, Join({"rectcalc: unknown option '", arg, "'\n", kUsage}));
             return kExitUsage;
         } else {
             inputs.push_back(arg);
@@ -237,23 +325,30 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
     TRectifierNet net;
     if (batch) {
         if (!inputs.empty()) {
-            err << "rectcalc: --batch takes no inputs on the command line\n" << kUsage;
+            WriteError(out, err,
+                       std::string("rectcalc: --batch takes no inputs on the command line\n") +
+                           kUsage);
             return kExitUsage;
         }
         bool ok = true;
         std::string line;
         std::vector<std::string> warnings;
-        for (std::size_t number = 1; std::getline(in, line); ++number) {
+        TLineReader lines(in);
+        for (std::size_t number = 1; lines.Next(line, out); ++number) {
             warnings.clear();
-            out << RunBatchLine(net, line, ok, extras, warnings) << '\n';
-            WriteWarnings(err, warnings, quiet, number);
+            std::string result = RunBatchLine(net, line, ok, extras, warnings);
+            result += '\n';
+            out.Write(result);
+            WriteWarnings(out, err, warnings, quiet, number);
         }
-        out.flush();
+        out.Flush();
         return ok ? kExitOk : kExitFault;
     }
 
     if (inputs.size() != 4) {
-        err << "rectcalc: expected 4 inputs (U p f I), got " << inputs.size() << '\n' << kUsage;
+        WriteError(out, err,
+                   Join({"rectcalc: expected 4 inputs (U p f I), got ",
+                         std::to_string(inputs.size()), "\n", kUsage}));
         return kExitUsage;
     }
     net.SetInputs(Utf8ToCp1251(inputs[0]), Utf8ToCp1251(inputs[1]), Utf8ToCp1251(inputs[2]),
@@ -263,17 +358,19 @@ int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ost
     try {
         net.Press();
     } catch (const Exception& e) {
-        WriteWarnings(err, warnings, quiet, 0);
-        err << Cp1251ToUtf8(e.Message) << '\n';
+        WriteWarnings(out, err, warnings, quiet, 0);
+        WriteError(out, err, Join({Cp1251ToUtf8(e.Message), "\n"}));
         return kExitFault;
     }
     const auto texts = OutputTexts(net);
+    std::string result;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        out << Cp1251ToUtf8(kRows[i].Caption) << '\t' << Cp1251ToUtf8(texts[i]) << '\t'
-            << Cp1251ToUtf8(kRows[i].Unit) << '\n';
+        result += Join({Cp1251ToUtf8(kRows[i].Caption), "\t", Cp1251ToUtf8(texts[i]), "\t",
+                        Cp1251ToUtf8(kRows[i].Unit), "\n"});
     for (const TExtraRow& row : ExtraRows(net, extras, warnings))
-        out << Cp1251ToUtf8(row.Caption) << '\t' << row.Value << '\t' << Cp1251ToUtf8(row.Unit)
-            << '\n';
-    WriteWarnings(err, warnings, quiet, 0);
+        result +=
+            Join({Cp1251ToUtf8(row.Caption), "\t", row.Value, "\t", Cp1251ToUtf8(row.Unit), "\n"});
+    out.Write(result);
+    WriteWarnings(out, err, warnings, quiet, 0);
     return kExitOk;
 }

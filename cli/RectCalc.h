@@ -5,6 +5,7 @@
 // is the caller's: see main.cpp.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -23,7 +24,34 @@ constexpr int kExitUsage = 2;
 // program name; the result is the exit code.
 int RectCalcProcess(const std::vector<std::string>& args);
 
-// Runs one invocation; args excludes the program name.
+// Where rectcalc writes. The program's are thin layers over the C files
+// (RectCalcProcess.cpp), so it carries no stream or locale machinery.
+class TOutput {
+  public:
+    virtual void Write(std::string_view bytes) = 0;
+    virtual void Flush() = 0;
+
+  protected:
+    ~TOutput() = default;
+};
+
+// Where --batch reads: Read returns the bytes at hand (at least one, up to
+// size), waiting only when there are none; 0 at the end of the input.
+class TInput {
+  public:
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+
+  protected:
+    ~TInput() = default;
+};
+
+// Runs one invocation; args excludes the program name. Before reading input
+// and before writing to err, out is flushed, so a terminal sees each answer
+// at once and a shared file gets every warning after its result line.
+int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err);
+
+// The same on standard streams, for callers that have them at hand
+// (RectCalcStreams.cpp; the program itself does not link it).
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err);
 

@@ -1,10 +1,11 @@
 #include "cli/Ripple.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 // Units: the phase x = 2 pi f t with the origin at a peak of the rectified
 // source, voltages as fractions of U. The capacitor then discharges with
@@ -27,6 +28,55 @@ bool Finite(double v) {
 double Gap(double psi, double k, double oneMinusRoot) {
     const double s = std::sin(psi / 2);
     return oneMinusRoot - 2 * s * s + k * (kPi / 2 + std::acos(k) - psi);
+}
+
+// All the decimal digits of a positive finite double, which has a finite
+// decimal expansion: digits gets them without leading or trailing zeros,
+// the result is the exponent e with value = 0.digits x 10^e. The double is
+// M x 2^q; for q < 0 that is M x 5^-q / 10^-q. Limbs hold 9 decimal digits,
+// least significant first.
+int ExactDigits(double value, std::string& digits) {
+    int binary = 0;
+    const double fraction = std::frexp(value, &binary);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    int q = binary - 53;
+    constexpr std::uint32_t kBase = 1000000000;
+    std::vector<std::uint32_t> limbs;
+    for (; mantissa; mantissa /= kBase)
+        limbs.push_back(static_cast<std::uint32_t>(mantissa % kBase));
+    const auto multiply = [&limbs](std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product % kBase);
+            carry = product / kBase;
+        }
+        for (; carry; carry /= kBase)
+            limbs.push_back(static_cast<std::uint32_t>(carry % kBase));
+    };
+    int exp10 = 0;
+    if (q >= 0) {
+        for (; q > 0; q -= std::min(q, 29))
+            multiply(std::uint32_t{1} << std::min(q, 29));
+    } else {
+        exp10 = q;
+        for (int k = -q; k > 0; k -= std::min(k, 13)) {
+            std::uint32_t power = 1;
+            for (int n = std::min(k, 13); n > 0; --n)
+                power *= 5;
+            multiply(power);
+        }
+    }
+    digits = std::to_string(limbs.back());
+    for (std::size_t n = limbs.size() - 1; n-- > 0;) {
+        const std::string part = std::to_string(limbs[n]);
+        digits.append(9 - part.size(), '0');
+        digits += part;
+    }
+    exp10 += static_cast<int>(digits.size());
+    while (digits.back() == '0')
+        digits.pop_back();
+    return exp10;
 }
 
 } // namespace
@@ -132,10 +182,30 @@ TRippleResult SimulateRipple(const TRippleInputs& in) {
 std::string ThreeDigits(double v) {
     if (v == 0 || !Finite(v))
         return v == 0 ? "0" : "-";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2e", std::fabs(v)); // d.dde+XX
-    std::string digits{buf[0], buf[2], buf[3]};
-    const int exp = std::atoi(buf + 5) + 1; // value = 0.digits x 10^exp
+    std::string digits;
+    int exp = ExactDigits(std::fabs(v), digits); // value = 0.digits x 10^exp
+    // Three significant digits, the rest rounded half to even on the exact
+    // value, as a correctly rounding printf("%.2e") does.
+    const std::size_t kept = std::min<std::size_t>(digits.size(), 3);
+    bool up = false;
+    if (digits.size() > 3) {
+        const char next = digits[3];
+        up = next > '5' || (next == '5' && (digits.find_first_not_of('0', 4) != std::string::npos ||
+                                            (digits[2] - '0') % 2 == 1));
+    }
+    digits.resize(kept);
+    if (up) {
+        std::size_t n = kept;
+        while (n > 0 && digits[n - 1] == '9')
+            digits[--n] = '0';
+        if (n == 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exp;
+        } else {
+            ++digits[n - 1];
+        }
+    }
     while (!digits.empty() && digits.back() == '0')
         digits.pop_back();
     const int n = static_cast<int>(digits.size());

@@ -6,6 +6,8 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,28 @@ std::string Utf16ToUtf8(const wchar_t* s) {
 }
 
 } // namespace
+
+// What an escaped exception prints before the abort, in place of the static
+// C++ library's own handler: that one also names the exception's type, and
+// so brings the whole C++ name demangler (some 45 KB) into the program file.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    if (std::current_exception()) {
+        std::fputs("terminate called after throwing an exception\n", stderr);
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            std::fputs("  what():  ", stderr);
+            std::fputs(e.what(), stderr);
+            std::fputs("\n", stderr);
+        } catch (...) {
+        }
+    } else {
+        std::fputs("terminate called without an active exception\n", stderr);
+    }
+    std::abort();
+}
+} // namespace __gnu_cxx
 
 int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
