@@ -19,7 +19,7 @@ cd "$(dirname "$0")/../.."
 
 SECONDS_EACH=${1:-25}
 BUILD=build-fuzz
-TARGETS=(str_to_real real_to_str rectifier_net)
+TARGETS=(str_to_real real_to_str rectifier_net extended)
 
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
