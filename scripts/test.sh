@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: unit tests (normal and sanitized
-# builds), the command-line tests and the real-window tests under Xvfb.
+# builds), the command-line tests, the real-window tests under Xvfb, the
+# ARM64 build under qemu and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +30,9 @@ if ctest --test-dir build -N -L e2e | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under Xvfb"
   bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
 fi
+
+echo "== ARM64 build under qemu"
+bash tests/arm64/run-arm64-tests.sh
 
 echo "== Windows build under Wine (cross-built with mingw-w64)"
 RECT_LINUX_BUILD="$PWD/build" bash tests/wine/run-wine-tests.sh
