@@ -24,7 +24,9 @@ class TExtended {
         return TExtended(negative ? -v : v);
     }
     static TExtended FromDouble(double value) { return TExtended(value); }
-    static TExtended FromInt(std::int64_t value) { return TExtended(static_cast<long double>(value)); }
+    static TExtended FromInt(std::int64_t value) {
+        return TExtended(static_cast<long double>(value));
+    }
 
     bool IsZero() const { return v_ == 0; }
     bool IsInf() const { return std::isinf(v_); }
