@@ -6,8 +6,7 @@ void TNDMath::Multiply(TData& value, std::uint16_t) {
     ResultIsNull = false;
     // Product in extended precision, then one rounding to a double; a plain
     // double multiply differs in rare cases.
-    ResultValue =
-        RoundToDouble(static_cast<long double>(a) * static_cast<long double>(ResultValue));
+    ResultValue = RoundToDouble(TExtended::FromDouble(a) * TExtended::FromDouble(ResultValue));
     FireResult();
 }
 
@@ -20,8 +19,7 @@ void TNDMath::Divide(TData& value, std::uint16_t) {
         FireNull(ErrorEvent);
         return;
     }
-    ResultValue =
-        RoundToDouble(static_cast<long double>(a) / static_cast<long double>(ResultValue));
+    ResultValue = RoundToDouble(TExtended::FromDouble(a) / TExtended::FromDouble(ResultValue));
     FireResult();
 }
 

@@ -1,17 +1,13 @@
 // TNDImage: the picture's bitmap, stretch mode and fitted drawing.
 #include "controls/ndImage.h"
 
-#include <cmath>
-#include <limits>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the fitting arithmetic is defined on the x87 extended format");
+#include "share/Extended.h"
 
 namespace {
 
-// Nearest integer, ties to even (the unit's rounding mode is round-to-nearest).
-std::int32_t Nearest(long double x) {
-    return static_cast<std::int32_t>(std::nearbyintl(x));
+// Nearest integer, ties to even, as the extended arithmetic rounds.
+std::int32_t Nearest(TExtended x) {
+    return static_cast<std::int32_t>(x.RoundToInteger().ToInt64());
 }
 
 } // namespace
@@ -61,19 +57,21 @@ void TNDImage::DrawFitted(tk::Canvas& canvas) {
         return;
     }
     tk::Rect r{0, 0, Control ? Control->ClientWidth() : w, Control ? Control->ClientHeight() : h};
-    const long double ratio = static_cast<double>(static_cast<long double>(Bitmap->Height()) /
-                                                  static_cast<long double>(Bitmap->Width()));
-    const long double width = w;
-    const long double height = h;
+    // The ratio is stored as a double; the rest stays in extended precision.
+    const TExtended ratio = TExtended::FromDouble(
+        (TExtended::FromInt(Bitmap->Height()) / TExtended::FromInt(Bitmap->Width())).ToDouble());
+    const TExtended width = TExtended::FromInt(w);
+    const TExtended height = TExtended::FromInt(h);
+    const TExtended two = TExtended::FromInt(2);
     if (height >= width * ratio) {
         // Relatively taller than the picture (or exact): fit the width.
-        const std::int32_t top = Nearest((height - width * ratio) / 2);
+        const std::int32_t top = Nearest((height - width * ratio) / two);
         r.top = top;
         r.bottom = h - top;
         FillBand(canvas, 0, 0, w, top);
         FillBand(canvas, 0, h - top, w, h);
     } else {
-        const std::int32_t left = Nearest((width - height / ratio) / 2);
+        const std::int32_t left = Nearest((width - height / ratio) / two);
         r.left = left;
         r.right = w - left;
         FillBand(canvas, 0, 0, left, h);

@@ -1,24 +1,10 @@
-// FPU settings, the run-time error table, the hooks and the raising paths.
+// The run-time error table, the hooks and the raising paths. The FPU settings
+// are in FpuX87.cpp (x86) or FpuNone.cpp (every other processor).
 #include "err/err.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-
-// --- floating-point environment --------------------------------------------
-
-// noinline: fninit empties the x87 register stack, which is only safe at a
-// call boundary where the ABI guarantees that stack holds nothing.
-__attribute__((noinline)) void InitFpu() {
-    const std::uint16_t word = kFpuControlWord;
-    asm volatile("fninit\n\tfldcw %0" : : "m"(word));
-}
-
-std::uint16_t FpuControlWord() {
-    std::uint16_t word = 0;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
 
 // --- run-time error table --------------------------------------------------
 

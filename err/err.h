@@ -19,8 +19,9 @@
 // detects its faults explicitly (see RaiseFpuFault), never by processor traps.
 constexpr std::uint16_t kFpuControlWord = 0x137F;
 
-// Resets the x87 unit and loads kFpuControlWord; the program entry calls it
-// first thing, and the fault path calls it again before reporting.
+// On x86, resets the x87 unit and loads kFpuControlWord; elsewhere there is
+// nothing to set. The program entry calls it first thing, and the fault path
+// calls it again before reporting.
 void InitFpu();
 std::uint16_t FpuControlWord();
 

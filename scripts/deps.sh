@@ -16,6 +16,8 @@ PACKAGES=(
 # The Windows cross-build and Wine are installed with their recommended
 # packages (Wine's fonts and helpers).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64)
+# The ARM64 cross-build and qemu-user to run its tests.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
 
 missing() {
   for p in "$@"; do
@@ -41,7 +43,7 @@ install() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $recommends $want
 }
 
-install --no-install-recommends "${PACKAGES[@]}"
+install --no-install-recommends "${PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
 if [ "${RECT_NO_WINDOWS:-0}" != 1 ]; then
   install "" "${WINDOWS_PACKAGES[@]}"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: unit tests (normal and sanitized
-# builds), the command-line tests and the real-window tests under Xvfb, bare
-# and with a window manager.
+# builds), the command-line tests, the real-window tests under Xvfb (bare
+# and with a window manager), the ARM64 build under qemu and the Windows
+# build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +41,9 @@ if ctest --test-dir build -N -L wm | grep -q 'Total Tests: [1-9]'; then
   echo "== real-window tests under a window manager (openbox)"
   bash tests/e2e/with-xvfb.sh --wm openbox ctest --test-dir build -L wm --output-on-failure
 fi
+
+echo "== ARM64 build under qemu"
+bash tests/arm64/run-arm64-tests.sh
 
 echo "== Windows build under Wine (cross-built with mingw-w64)"
 RECT_LINUX_BUILD="$PWD/build" bash tests/wine/run-wine-tests.sh

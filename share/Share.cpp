@@ -207,13 +207,12 @@ double ToReal(const TData& value) {
 }
 
 std::int32_t RoundToInt(double r) {
-    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision");
-    // Ties to even under the current (nearest) rounding mode.
-    const long double rounded = std::nearbyintl(static_cast<long double>(r));
-    // 2^63 is exact in extended precision; NaN fails both tests.
-    constexpr long double kLimit = 9223372036854775808.0L;
+    // Nearest, ties to even, in extended precision.
+    const TExtended rounded = TExtended::FromDouble(r).RoundToInteger();
+    // 2^63; NaN fails both tests.
+    constexpr TExtended kLimit = TExtended::FromBits(false, 16383 + 63, 0x8000000000000000ull);
     if (!(rounded >= -kLimit && rounded < kLimit))
         RaiseFloatInvalid();
-    const auto wide = static_cast<std::int64_t>(rounded);
+    const std::int64_t wide = rounded.ToInt64();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }

@@ -16,6 +16,7 @@
 // Entry means the link is unconnected.
 #pragma once
 
+#include "share/Extended.h"
 #include "share/Str.h"
 
 #include <cstdint>
@@ -159,14 +160,14 @@ template <class R, class A, class B> R CallIfSet(const TMethod<R, A, B>& method,
     return method.Code ? method.Code(method.Data, a, b) : R{};
 }
 
-// Number <-> text (ShareConv.cpp). Extended precision is the x87 80-bit
-// long double; results are rounded to doubles only where stated.
+// Number <-> text (ShareConv.cpp). Extended precision is TExtended, the 80-bit
+// format in software; results are rounded to doubles only where stated.
 double StrToReal(std::string_view text);
 TStr RealToStr(double value);
 std::int32_t StrToInt(std::string_view text);
 TStr IntToStr(std::int32_t value);
-long double PowerOfTen(std::int32_t exponent);
+TExtended PowerOfTen(std::int32_t exponent);
 
 // The one place where an extended value becomes a stored double: a finite
 // value that rounds to an infinite double raises the overflow fault.
-double RoundToDouble(long double value);
+double RoundToDouble(TExtended value);

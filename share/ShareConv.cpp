@@ -1,31 +1,32 @@
-// Number <-> text. Every step computes in the x87 80-bit format and rounds to
-// a double exactly where the program's arithmetic always has; a correctly
-// rounded parser or printf would give different digits in rare cases.
+// Number <-> text. Every step computes in the 80-bit extended format
+// (TExtended, the same bits on every processor) and rounds to a double exactly
+// where the program's arithmetic always has; a correctly rounded parser or
+// printf would give different digits in rare cases.
 #include "share/Share.h"
 
 #include "err/err.h"
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the conversions need the x87 80-bit long double");
 
 namespace {
 
 // One tenth rounded to extended precision: significand CCCCCCCCCCCCCCCD,
 // binary exponent -4. Built from its bits, not from a decimal literal.
-constexpr long double kTenth = static_cast<long double>(0xCCCCCCCCCCCCCCCDull) * 0x1p-67L;
+constexpr TExtended kTenth = TExtended::FromBits(false, 16383 - 4, 0xCCCCCCCCCCCCCCCDull);
+
+TExtended Ext(double value) {
+    return TExtended::FromDouble(value);
+}
+TExtended Ext(std::int64_t value) {
+    return TExtended::FromInt(value);
+}
 
 } // namespace
 
-double RoundToDouble(long double value) {
-    // volatile: the store is the rounding, and the compiler must not keep
-    // the value in an 80-bit register instead.
-    volatile double stored = static_cast<double>(value);
-    const double result = stored;
+double RoundToDouble(TExtended value) {
+    const double result = value.ToDouble();
     // Every operand is a finite double, so an infinite result, whether the
     // extended product itself overflowed (99e4931) or only its rounding did,
     // is the overflow fault.
@@ -34,14 +35,15 @@ double RoundToDouble(long double value) {
     return result;
 }
 
-long double PowerOfTen(std::int32_t exponent) {
+TExtended PowerOfTen(std::int32_t exponent) {
+    const TExtended one = Ext(std::int64_t{1});
     if (exponent == 0)
-        return 1.0L;
+        return one;
     // |INT_MIN| needs the unsigned type.
     std::uint32_t n = exponent < 0 ? 0u - static_cast<std::uint32_t>(exponent)
                                    : static_cast<std::uint32_t>(exponent);
-    long double result = 1.0L;
-    long double x = 10.0L;
+    TExtended result = one;
+    TExtended x = Ext(std::int64_t{10});
     for (;;) {
         const bool bit = (n & 1u) != 0;
         n >>= 1;
@@ -54,10 +56,10 @@ long double PowerOfTen(std::int32_t exponent) {
     }
     // Past the extended range the power is infinite (its reciprocal would be
     // a silent zero): both are the overflow fault.
-    if (std::isinf(result))
+    if (result.IsInf())
         RaiseFloatOverflow();
     if (exponent < 0)
-        result = 1.0L / result;
+        result = one / result;
     return result;
 }
 
@@ -79,19 +81,19 @@ double StrToReal(std::string_view text) {
             pointSeen = true;
         } else if (c >= '0' && c <= '9') {
             if (!pointSeen) {
-                long double t = static_cast<long double>(result) * 10.0L;
-                t = t + static_cast<long double>(c);
-                t = t - 48.0L;
+                TExtended t = Ext(result) * Ext(std::int64_t{10});
+                t = t + Ext(std::int64_t{c});
+                t = t - Ext(std::int64_t{48});
                 result = RoundToDouble(t);
             } else {
-                scale = RoundToDouble(kTenth * static_cast<long double>(scale));
-                long double t = static_cast<long double>(c - '0') * static_cast<long double>(scale);
-                t = t + static_cast<long double>(result);
+                scale = RoundToDouble(kTenth * Ext(scale));
+                TExtended t = Ext(std::int64_t{c - '0'}) * Ext(scale);
+                t = t + Ext(result);
                 result = RoundToDouble(t);
             }
         } else if (c == 'e' || c == 'E') {
             const std::int32_t exponent = StrToInt(text.substr(i + 1));
-            result = RoundToDouble(PowerOfTen(exponent) * static_cast<long double>(result));
+            result = RoundToDouble(PowerOfTen(exponent) * Ext(result));
             break;
         }
         // Any other byte is skipped.
@@ -142,33 +144,34 @@ TStr RealToStr(double value) {
         return TStr(value < 0 ? "-INF" : "INF");
 
     const bool negative = value < 0;
-    long double x = std::fabs(static_cast<long double>(value));
+    TExtended x = Ext(value).Abs();
     int p = 15;
-    constexpr long double kLow = 5e12L;  // exact in extended precision
-    constexpr long double kHigh = 1e13L; // exact
-    constexpr long double kDigits = 1e14L;
+    const TExtended kLow = Ext(std::int64_t{5000000000000});      // exact
+    const TExtended kHigh = Ext(std::int64_t{10000000000000});    // exact
+    const TExtended kDigits = Ext(std::int64_t{100000000000000}); // exact
+    const TExtended ten = Ext(std::int64_t{10});
 
     bool multiplied = false;
     while (x < kLow) {
-        x = x * 10.0L;
+        x = x * ten;
         --p;
         multiplied = true;
     }
     if (!multiplied) {
         while (x >= kHigh) {
-            x = x / 10.0L;
+            x = x / ten;
             ++p;
         }
     }
-    long double n = std::nearbyintl(x); // nearest, ties to even
+    TExtended n = x.RoundToInteger(); // nearest, ties to even
     while (n < kDigits) {
-        x = x * 10.0L;
+        x = x * ten;
         --p;
-        n = std::nearbyintl(x);
+        n = x.RoundToInteger();
     }
     // 10^14 <= n < 10^15: exactly fifteen digits.
     char digits[15];
-    auto whole = static_cast<std::uint64_t>(n);
+    auto whole = static_cast<std::uint64_t>(n.ToInt64());
     for (int k = 14; k >= 0; --k) {
         digits[k] = static_cast<char>('0' + whole % 10u);
         whole /= 10u;

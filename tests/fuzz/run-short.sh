@@ -33,6 +33,7 @@ TARGETS=(
   str_to_real:1600000
   real_to_str:1200000
   rectifier_net:1400000
+  extended:300000
 )
 FIXED_SEED=20261216
 

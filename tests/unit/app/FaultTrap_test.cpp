@@ -97,6 +97,9 @@ TEST(FaultTrapDeathTest, AnAccessViolationEndsInTheReportAndExitCodeOne) {
 #ifdef RECT_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer owns the fault signals";
 #endif
+#ifdef RECT_UNDER_EMULATOR
+    GTEST_SKIP() << "a threadsafe death test starts the program again, without the emulator";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FaultAndReport(TFault::NullWrite, true), ::testing::ExitedWithCode(1),
                 "Exception Exception in module .* at [0-9A-F]{8}\\.\n"
@@ -108,6 +111,9 @@ TEST(FaultTrapDeathTest, AnIntegerDivisionByZeroEndsInItsReport) {
 #ifdef RECT_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer owns the fault signals";
 #endif
+#ifdef RECT_UNDER_EMULATOR
+    GTEST_SKIP() << "a threadsafe death test starts the program again, without the emulator";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FaultAndReport(TFault::IntDivide, true), ::testing::ExitedWithCode(1),
                 "\nDivision by zero");
@@ -116,6 +122,9 @@ TEST(FaultTrapDeathTest, AnIntegerDivisionByZeroEndsInItsReport) {
 TEST(FaultTrapDeathTest, OutsideTheErrorModuleTheFallbackEndsWithItsCode) {
 #ifdef RECT_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer owns the fault signals";
+#endif
+#ifdef RECT_UNDER_EMULATOR
+    GTEST_SKIP() << "a threadsafe death test starts the program again, without the emulator";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(FaultAndReport(TFault::NullWrite, false), ::testing::ExitedWithCode(216),
@@ -127,6 +136,9 @@ TEST(FaultTrapDeathTest, OutsideTheErrorModuleTheFallbackEndsWithItsCode) {
 TEST(FaultTrapDeathTest, AFaultWithNothingArmedEndsAtOnce) {
 #ifdef RECT_UNDER_ASAN
     GTEST_SKIP() << "the sanitizer owns the fault signals";
+#endif
+#ifdef RECT_UNDER_EMULATOR
+    GTEST_SKIP() << "a threadsafe death test starts the program again, without the emulator";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end checks of the rectcalc program: usage: rectcalc_test.sh PATH_TO_RECTCALC
+# End-to-end checks of the rectcalc program:
+#   rectcalc_test.sh [EMULATOR...] PATH_TO_RECTCALC
 set -u
-bin="$1"
+bin=("$@")
 failures=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -13,39 +14,39 @@ check() { # name expected actual
   fi
 }
 
-out=$("$bin" 12 5 50 1); rc=$?
+out=$("${bin[@]}" 12 5 50 1); rc=$?
 check "single form text" $'Напряжение диодов\t18\tВ\nТок диодов\t1.45\tА\nЁмкость конденсатора, не менее\t5307.85562632696\tмкФ\nНапряжение конденсатора\t15.6\tВ' "$out"
 check "single form exit" 0 "$rc"
 
-out=$("$bin" -12 5 50 1 | head -n 1); check "negative first input" $'Напряжение диодов\t-18\tВ' "$out"
+out=$("${bin[@]}" -12 5 50 1 | head -n 1); check "negative first input" $'Напряжение диодов\t-18\tВ' "$out"
 
-"$bin" 1e308 5 50 1 >"$tmp/out" 2>"$tmp/err"; rc=$?
+"${bin[@]}" 1e308 5 50 1 >"$tmp/out" 2>"$tmp/err"; rc=$?
 check "fault exit" 1 "$rc"
 check "fault message" "Floating point overflow" "$(cat "$tmp/err")"
 check "fault prints no results" "" "$(cat "$tmp/out")"
 
-"$bin" 1 2 3 >/dev/null 2>"$tmp/err"; rc=$?
+"${bin[@]}" 1 2 3 >/dev/null 2>"$tmp/err"; rc=$?
 check "usage exit" 2 "$rc"
 grep -q '^Usage: rectcalc' "$tmp/err" || { echo "FAIL: usage text"; failures=$((failures + 1)); }
-"$bin" --bogus >/dev/null 2>&1; check "unknown option exit" 2 "$?"
-"$bin" --help >/dev/null; check "help exit" 0 "$?"
-out=$("$bin" --version); check "version" "rectcalc" "${out%% *}"
+"${bin[@]}" --bogus >/dev/null 2>&1; check "unknown option exit" 2 "$?"
+"${bin[@]}" --help >/dev/null; check "help exit" 0 "$?"
+out=$("${bin[@]}" --version); check "version" "rectcalc" "${out%% *}"
 
-out=$(printf '12\t5\t50\t1\r\n220\t10\t50\t0.5\n' | "$bin" --batch); rc=$?
+out=$(printf '12\t5\t50\t1\r\n220\t10\t50\t0.5\n' | "${bin[@]}" --batch); rc=$?
 check "batch text" $'18\t1.45\t5307.85562632696\t15.6\n330\t0.725\t72.3798494499131\t286' "$out"
 check "batch exit" 0 "$rc"
 
-out=$(printf '1e309\t5\t50\t1\n12 В\t5 %%\t50 Гц\t1 А\nonly one\n' | "$bin" --batch); rc=$?
+out=$(printf '1e309\t5\t50\t1\n12 В\t5 %%\t50 Гц\t1 А\nonly one\n' | "${bin[@]}" --batch); rc=$?
 check "batch errors go on" $'ERROR\tFloating point overflow\n18\t1.45\t5307.85562632696\t15.6\nERROR\texpected 4 tab-separated fields (U, p, f, I), got 1' "$out"
 check "batch error exit" 1 "$rc"
 
 # A megabyte-long line, binary junk, NUL bytes: an answer per line, no crash.
 { head -c 1048576 /dev/zero | tr '\0' '9'; printf '\t5\t50\t1\n'; } >"$tmp/huge"
-out=$("$bin" --batch <"$tmp/huge"); rc=$?
+out=$("${bin[@]}" --batch <"$tmp/huge"); rc=$?
 check "huge line" $'ERROR\tFloating point overflow' "$out"
 check "huge line exit" 1 "$rc"
 head -c 200000 /dev/urandom >"$tmp/junk"
-"$bin" --batch <"$tmp/junk" >"$tmp/out" 2>"$tmp/err"; rc=$?
+"${bin[@]}" --batch <"$tmp/junk" >"$tmp/out" 2>"$tmp/err"; rc=$?
 [ "$rc" -le 1 ] || { echo "FAIL: junk exit $rc"; failures=$((failures + 1)); }
 lines_in=$(tr -cd '\n' <"$tmp/junk" | wc -c)
 lines_out=$(tr -cd '\n' <"$tmp/out" | wc -c)

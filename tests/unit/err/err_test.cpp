@@ -63,11 +63,13 @@ TEST_F(ErrTest, FpuWordIsExtendedPrecisionNearestAllMasked) {
     EXPECT_EQ(FpuControlWord() & 0x0300, 0x0300); // 64-bit significand
     EXPECT_EQ(FpuControlWord() & 0x0C00, 0x0000); // round to nearest
     EXPECT_EQ(FpuControlWord() & 0x003F, 0x003F); // every fault masked
+#if defined(__x86_64__) || defined(__i386__)
     const std::uint16_t other = 0x027F;
     asm volatile("fldcw %0" : : "m"(other));
     EXPECT_EQ(FpuControlWord(), other);
     InitFpu();
     EXPECT_EQ(FpuControlWord(), kFpuControlWord);
+#endif
 }
 
 TEST_F(ErrTest, FormatTextFollowsTheWvsprintfRules) {

@@ -201,12 +201,16 @@ TEST_F(ConvTest, IntToStr) {
 }
 
 TEST_F(ConvTest, PowerOfTenInExtendedPrecision) {
-    EXPECT_EQ(PowerOfTen(0), 1.0L);
-    EXPECT_EQ(PowerOfTen(1), 10.0L);
-    EXPECT_EQ(PowerOfTen(-1), 1.0L / 10.0L);
-    EXPECT_EQ(PowerOfTen(27), 1e27L); // exact: 5^27 fits the 64-bit significand
-    EXPECT_TRUE(std::isfinite(PowerOfTen(4932)));
-    EXPECT_GT(PowerOfTen(-4932), 0.0L);
+    const TExtended one = TExtended::FromInt(1);
+    const TExtended ten = TExtended::FromInt(10);
+    EXPECT_EQ(PowerOfTen(0), one);
+    EXPECT_EQ(PowerOfTen(1), ten);
+    EXPECT_EQ(PowerOfTen(-1), one / ten);
+    // Exact: 5^27 fits the 64-bit significand.
+    EXPECT_EQ(PowerOfTen(27),
+              TExtended::FromInt(1000000000000000000) * TExtended::FromInt(1000000000));
+    EXPECT_FALSE(PowerOfTen(4932).IsInf());
+    EXPECT_GT(PowerOfTen(-4932), TExtended());
     for (const std::int32_t e : {4933, -4933, 5000, -5000, std::numeric_limits<std::int32_t>::max(),
                                  std::numeric_limits<std::int32_t>::min()}) {
         SCOPED_TRACE(e);
@@ -217,12 +221,13 @@ TEST_F(ConvTest, PowerOfTenInExtendedPrecision) {
 }
 
 TEST_F(ConvTest, RoundToDoubleFaultsWhenTheResultLeavesTheRange) {
-    EXPECT_EQ(RoundToDouble(0.1L), 0.1);
-    EXPECT_EQ(RoundToDouble(1e-400L), 0.0); // underflow is silent
+    // One tenth in extended precision (the reader's constant).
+    EXPECT_EQ(RoundToDouble(TExtended::FromBits(false, 16379, 0xCCCCCCCCCCCCCCCDull)), 0.1);
+    EXPECT_EQ(RoundToDouble(PowerOfTen(-400)), 0.0); // underflow is silent
     // An extended value beyond the double range, or one that already
     // overflowed the extended range, never reaches a double.
-    for (const long double value :
-         {1e309L, -1e309L, std::numeric_limits<long double>::infinity()}) {
+    for (const TExtended value : {PowerOfTen(309), -PowerOfTen(309),
+                                  TExtended::FromDouble(std::numeric_limits<double>::infinity())}) {
         const auto fault = CatchFault([value] { (void)RoundToDouble(value); });
         ASSERT_TRUE(fault.has_value());
         EXPECT_EQ(fault->ErrorKind, kKindOverflow);
