@@ -3,10 +3,10 @@
 # circuit (full bridge of near-ideal diodes, the computed capacitor, a
 # constant-current load) and its peak-to-peak ripple, lowest voltage and
 # ripple factor must agree with rectcalc's within 1 %.
-# usage: ripple_ngspice_test.sh PATH_TO_RECTCALC
+# usage: ripple_ngspice_test.sh [EMULATOR...] PATH_TO_RECTCALC
 # Exit 77 (skipped) when ngspice is not installed.
 set -u
-bin="$1"
+bin=("$@")
 command -v ngspice >/dev/null 2>&1 || { echo "ngspice not found: skipped"; exit 77; }
 failures=0
 tmp=$(mktemp -d)
@@ -50,7 +50,7 @@ near() { # name simulated computed
 # U p f I diode-drop
 while read -r u p f i drop; do
   name="$u V $p % $f Hz $i A, drop $drop V"
-  if ! "$bin" --quiet --ripple --diode-drop "$drop" "$u" "$p" "$f" "$i" >"$tmp/calc"; then
+  if ! "${bin[@]}" --quiet --ripple --diode-drop "$drop" "$u" "$p" "$f" "$i" >"$tmp/calc"; then
     echo "FAIL: $name: rectcalc failed"; failures=$((failures + 1)); continue
   fi
   read -r c pp lowest factor < <(awk -F'\t' 'NR == 3 { c = $2 } NR == 6 { pp = $2 }
