@@ -42,17 +42,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A persistent server, kept running between runs as in a user's session.
+wineserver -p >/dev/null 2>&1 || true
 wineboot -i >/dev/null 2>&1
 # As in the Wine tests: Wine draws the frames itself, no crash dialog.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-# Keep the server running between runs, as it is for a user's session.
-wineserver -p
 
 probe="$ROOT/$BUILD/bin/startup_probe"
 wine=$(command -v wine)
-ours="$ROOT/$WIN_BUILD/bin/rectifier.exe"
-ref="$ROOT/$WIN_BUILD/bin/startup_reference.exe"
+win_bin=$(cd "$WIN_BUILD/bin" && pwd)
+ours="$win_bin/rectifier.exe"
+ref="$win_bin/startup_reference.exe"
 
 # One unmeasured run each: fills the page cache and Wine's caches.
 "$probe" "$TITLE" "$wine" "$ours" >/dev/null
