@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -191,4 +192,46 @@ bool DecodeIcoFile(Bytes file, RawImage& out) {
             return true;
     }
     return false;
+}
+
+bool UnpackImage(const PackedImage& packed, RawImage& out) {
+    if (!SideInRange(packed.Width) || !SideInRange(packed.Height) || packed.Palette.empty() ||
+        packed.Palette.size() % 3 != 0)
+        return false;
+    const std::size_t colours = packed.Palette.size() / 3;
+    const std::size_t total = static_cast<std::size_t>(packed.Width) * packed.Height;
+    std::vector<std::uint8_t> pixels(total * 4);
+    const Bytes runs = packed.Runs;
+    std::size_t done = 0;
+    std::size_t at = 0;
+    while (at < runs.size()) {
+        const std::size_t index = runs[at++];
+        if (index >= colours)
+            return false;
+        // The length: at most four 7-bit groups (far beyond any side limit).
+        std::size_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (at == runs.size() || shift > 21)
+                return false;
+            const std::uint8_t b = runs[at++];
+            length |= static_cast<std::size_t>(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                break;
+        }
+        if (length == 0 || length > total - done)
+            return false;
+        const std::uint8_t* rgb = &packed.Palette[index * 3];
+        for (std::uint8_t* p = &pixels[done * 4]; length > 0; --length, ++done, p += 4) {
+            p[0] = rgb[0];
+            p[1] = rgb[1];
+            p[2] = rgb[2];
+            p[3] = 255;
+        }
+    }
+    if (done != total)
+        return false;
+    out.Width = packed.Width;
+    out.Height = packed.Height;
+    out.Pixels = std::move(pixels);
+    return true;
 }

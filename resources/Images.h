@@ -37,3 +37,18 @@ bool FindIconResource(std::string_view name, RawImage& out);
 inline constexpr int kMaxImageSide = 8192;
 bool DecodeBmpFile(std::span<const std::uint8_t> file, RawImage& out);
 bool DecodeIcoFile(std::span<const std::uint8_t> file, RawImage& out);
+
+// An image kept as a palette and runs of palette indices (made at build time
+// by PackImage.cmake): Palette holds red, green, blue triples; Runs holds, for
+// each run in top-down row order, a palette index and then the run's length
+// in 7-bit groups, low group first, a set top bit saying another follows.
+struct PackedImage {
+    int Width = 0;
+    int Height = 0;
+    std::span<const std::uint8_t> Palette;
+    std::span<const std::uint8_t> Runs;
+};
+
+// Expands a packed image into opaque pixels. Every index, length and the pixel
+// total are checked: damaged data gives false and leaves out untouched.
+bool UnpackImage(const PackedImage& packed, RawImage& out);

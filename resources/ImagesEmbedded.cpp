@@ -1,5 +1,7 @@
-// The built-in images of the Linux program: the bytes of BITMAP0.bmp and
-// ICON0.ico compiled in by EmbedFile.cmake, looked up by resource name. The
+// The built-in images of the Linux program, looked up by resource name:
+// BITMAP0.bmp packed into a palette and runs by PackImage.cmake (a line
+// drawing on white packs into a few kilobytes, against 218 kB of pixels), the
+// bytes of ICON0.ico compiled in by EmbedFile.cmake. The
 // Windows program reads the same files from its resources instead
 // (win32/ImagesWin32.cpp).
 #include "resources/Images.h"
@@ -8,10 +10,10 @@
 #include <array>
 #include <cstddef>
 
-// Made at build time from BITMAP0.bmp and ICON0.ico by EmbedFile.cmake.
+// Made at build time from BITMAP0.bmp by PackImage.cmake and from ICON0.ico
+// by EmbedFile.cmake.
 namespace embedded {
-extern const unsigned char kBitmap0[];
-extern const std::size_t kBitmap0Size;
+extern const PackedImage kBitmap0Packed;
 extern const unsigned char kIcon0[];
 extern const std::size_t kIcon0Size;
 } // namespace embedded
@@ -26,33 +28,31 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-enum class Kind { Bitmap, Icon };
-
-struct Embedded {
+struct EmbeddedBitmap {
     std::string_view Name;
-    Kind Type;
-    Bytes Data;
+    const PackedImage& Image;
 };
 
-Bytes Find(std::string_view name, Kind kind) {
-    const std::array<Embedded, 2> table{{
-        {"BITMAP0", Kind::Bitmap, Bytes(embedded::kBitmap0, embedded::kBitmap0Size)},
-        {"ICON0", Kind::Icon, Bytes(embedded::kIcon0, embedded::kIcon0Size)},
-    }};
-    for (const Embedded& e : table)
-        if (e.Type == kind && EqualsAsciiNoCase(e.Name, name))
-            return e.Data;
-    return {};
-}
+struct EmbeddedIcon {
+    std::string_view Name;
+    Bytes File;
+};
 
 } // namespace
 
 bool FindBitmapResource(std::string_view name, RawImage& out) {
-    const Bytes data = Find(name, Kind::Bitmap);
-    return !data.empty() && DecodeBmpFile(data, out);
+    const std::array<EmbeddedBitmap, 1> table{{{"BITMAP0", embedded::kBitmap0Packed}}};
+    for (const EmbeddedBitmap& e : table)
+        if (EqualsAsciiNoCase(e.Name, name))
+            return UnpackImage(e.Image, out);
+    return false;
 }
 
 bool FindIconResource(std::string_view name, RawImage& out) {
-    const Bytes data = Find(name, Kind::Icon);
-    return !data.empty() && DecodeIcoFile(data, out);
+    const std::array<EmbeddedIcon, 1> table{
+        {{"ICON0", Bytes(embedded::kIcon0, embedded::kIcon0Size)}}};
+    for (const EmbeddedIcon& e : table)
+        if (EqualsAsciiNoCase(e.Name, name))
+            return DecodeIcoFile(e.File, out);
+    return false;
 }

@@ -48,5 +48,8 @@ bash tests/arm64/run-arm64-tests.sh
 echo "== Windows build under Wine (cross-built with mingw-w64)"
 RECT_LINUX_BUILD="$PWD/build" bash tests/wine/run-wine-tests.sh
 
+echo "== size of the shipped programs (Release builds)"
+JOBS=$JOBS bash scripts/size-report.sh
+
 echo "== Debian package (builds, lints; as root installs, runs and removes it)"
 ctest --test-dir build -L package --output-on-failure

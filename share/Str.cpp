@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <new>
-#include <ostream>
 
 TStr::TStr(std::string_view text) {
     if (text.empty())
@@ -18,8 +17,4 @@ void TStr::Release() noexcept {
     if (Rep && --Rep->Refs == 0)
         ::operator delete(Rep);
     Rep = nullptr;
-}
-
-std::ostream& operator<<(std::ostream& out, const TStr& s) {
-    return out << s.view();
 }

@@ -70,5 +70,10 @@ class TStr {
     TRep* Rep = nullptr;
 };
 
-// Writes the bytes as they are (for diagnostics and test messages).
-std::ostream& operator<<(std::ostream& out, const TStr& s);
+// Writes the bytes as they are (for diagnostics and test messages). A
+// template, so that a program which never prints a TStr to a stream does not
+// link the stream and locale library (most of a static program's size).
+template <class Traits>
+std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out, const TStr& s) {
+    return out << s.view();
+}

@@ -12,7 +12,20 @@
 #include "err/err.h"
 #include "toolkit/Cp1251.h"
 
+#include <cstdlib>
+#include <exception>
 #include <string>
+
+// What runs when an exception is not caught at all. The runtime's default
+// prints the exception's type name to stderr, which a GUI program does not
+// have, and brings in the C++ name demangler (about 60 KB of the .exe) to do
+// it. Every exception of the program is reported by the error module before
+// this could happen, so plain abort() loses nothing.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+} // namespace __gnu_cxx
 
 int RunProcess(int argc, const char* const* argv, const TProgramOptions& options) {
     (void)argc;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -213,6 +215,80 @@ TEST(EmbeddedImages, LookupByNameAndKind) {
             row.Icon ? FindIconResource(row.Name, img) : FindBitmapResource(row.Name, img);
         EXPECT_EQ(found, row.Found);
         EXPECT_EQ(img.Width == -7, !row.Found);
+    }
+}
+
+TEST(EmbeddedImages, PackedSchematicHasEveryPixelOfTheFile) {
+    std::ifstream in(RECT_BITMAP0_FILE, std::ios::binary);
+    ASSERT_TRUE(in) << RECT_BITMAP0_FILE;
+    const ByteVec file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    RawImage fromFile;
+    ASSERT_TRUE(DecodeBmpFile(file, fromFile));
+    RawImage built;
+    ASSERT_TRUE(FindBitmapResource("BITMAP0", built));
+    EXPECT_EQ(built.Width, fromFile.Width);
+    EXPECT_EQ(built.Height, fromFile.Height);
+    EXPECT_TRUE(built.Pixels == fromFile.Pixels);
+}
+
+// --- the packed-image decoder -------------------------------------------------
+
+TEST(PackedImage, ExpandsRunsAcrossRows) {
+    const std::uint8_t palette[] = {255, 255, 255, 10, 20, 30};
+    // 3 x 2: white x4, colour 1 x2 (the first run crosses the row end).
+    const std::uint8_t runs[] = {0, 4, 1, 2};
+    RawImage img;
+    ASSERT_TRUE(UnpackImage({3, 2, palette, runs}, img));
+    ASSERT_EQ(img.Width, 3);
+    ASSERT_EQ(img.Height, 2);
+    const ByteVec want = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                          255, 255, 255, 255, 10,  20,  30,  255, 10,  20,  30,  255};
+    EXPECT_EQ(img.Pixels, want);
+}
+
+TEST(PackedImage, LongRunsUseSevenBitGroups) {
+    const std::uint8_t palette[] = {1, 2, 3};
+    // 300 x 1 in one run: 300 = 0b10'0101100 -> 0xAC, 0x02.
+    const std::uint8_t runs[] = {0, 0xAC, 0x02};
+    RawImage img;
+    ASSERT_TRUE(UnpackImage({300, 1, palette, runs}, img));
+    ASSERT_EQ(img.Pixels.size(), 1200u);
+    EXPECT_EQ(img.Pixels[1196], 1);
+    EXPECT_EQ(img.Pixels[1199], 255);
+}
+
+TEST(PackedImage, RejectsDamagedData) {
+    const std::uint8_t palette[] = {255, 255, 255, 10, 20, 30};
+    struct Row {
+        const char* What;
+        int Width, Height;
+        ByteVec Palette;
+        ByteVec Runs;
+    };
+    const ByteVec pal(palette, palette + 6);
+    const Row rows[] = {
+        {"index beyond the palette", 3, 2, pal, {0, 4, 2, 2}},
+        {"run of length zero", 3, 2, pal, {0, 0, 0, 6}},
+        {"run past the last pixel", 3, 2, pal, {0, 4, 1, 3}},
+        {"fewer pixels than the image", 3, 2, pal, {0, 4, 1, 1}},
+        {"no runs at all", 3, 2, pal, {}},
+        {"length cut off", 3, 2, pal, {0, 4, 1}},
+        {"continuation cut off", 3, 2, pal, {0, 0x84}},
+        {"length of five groups", 3, 2, pal, {0, 0x86, 0x80, 0x80, 0x80, 0x00}},
+        {"huge length", 3, 2, pal, {0, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {"empty palette", 3, 2, {}, {0, 6}},
+        {"palette not in triples", 3, 2, {255, 255, 255, 0}, {0, 6}},
+        {"width zero", 0, 2, pal, {0, 6}},
+        {"height negative", 3, -2, pal, {0, 6}},
+        {"side beyond the limit", kMaxImageSide + 1, 1, pal, {0, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.What);
+        RawImage img;
+        img.Width = -7; // a failure must leave it as it was
+        EXPECT_FALSE(UnpackImage({row.Width, row.Height, row.Palette, row.Runs}, img));
+        EXPECT_EQ(img.Width, -7);
+        EXPECT_TRUE(img.Pixels.empty());
     }
 }
 
