@@ -5,6 +5,7 @@
 #pragma once
 
 #include "err/err.h"
+#include "share/Extended.h"
 #include "share/Share.h"
 
 #include <algorithm>
@@ -175,12 +176,13 @@ struct TFractionWeights {
 
 inline const TFractionWeights& FractionWeights() {
     static const TFractionWeights table = [] {
-        const long double tenth = static_cast<long double>(0xCCCCCCCCCCCCCCCDull) * 0x1p-67L;
+        // The program's own extended type, so the weights are the reader's on
+        // every processor (a long double is not the x87 format everywhere).
+        const TExtended tenth = TExtended::FromBits(false, 16383 - 4, 0xCCCCCCCCCCCCCCCDull);
         TFractionWeights t;
         double w = 1.0;
         for (int k = 1;; ++k) {
-            volatile double next = static_cast<double>(tenth * static_cast<long double>(w));
-            w = next;
+            w = (tenth * TExtended::FromDouble(w)).ToDouble();
             if (w == 0.0)
                 break;
             t.Weight.push_back(w);
