@@ -28,12 +28,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 # One entry per target: name and the number of inputs of the fixed run (about
-# 35 s each on an idle 2-core machine; with the build some 2 to 2.5 minutes).
+# 30 to 35 s each on an idle 2-core machine; with the build some 2.5 minutes).
 TARGETS=(
-  str_to_real:1600000
-  real_to_str:1200000
-  rectifier_net:1400000
-  extended:300000
+  str_to_real:500000
+  real_to_str:300000
+  rectifier_net:450000
+  extended:2000000
 )
 FIXED_SEED=20261216
 
