@@ -1,29 +1,13 @@
 // rectcalc's added options end to end without a process: the added lines,
 // wrong usage, batch columns and warnings with line numbers.
-#include "../share/CoreFixture.h"
+#include "RectCalcFixture.h"
 
-#include "cli/RectCalc.h"
-
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct CliResult {
-    int Code;
-    std::string Out, Err;
-};
-
-class RectCalcOptionsTest : public CoreTest {
-  protected:
-    static CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int code = RunRectCalc(args, in, out, err);
-        return {code, out.str(), err.str()};
-    }
-};
+using RectCalcOptionsTest = RectCalcFixture;
 
 constexpr const char* kResults = "Напряжение диодов\t18\tВ\n"
                                  "Ток диодов\t1.45\tА\n"

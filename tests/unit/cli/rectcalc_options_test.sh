@@ -4,16 +4,10 @@
 # usage: rectcalc_options_test.sh [EMULATOR...] PATH_TO_RECTCALC
 set -u
 bin=("$@")
-failures=0
+# shellcheck source=check.sh
+. "$(dirname "$0")/check.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-
-check() { # name expected actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
 
 out=$("${bin[@]}" --parts 12 5 50 1 | tail -n 4); rc=$?
 check "parts lines" $'Стандартная ёмкость\t6800\tмкФ\nНоминальное напряжение конденсатора\t16\tВ\nКласс диодов по напряжению\t50\tВ\nКласс диодов по току\t1.5\tА' "$out"

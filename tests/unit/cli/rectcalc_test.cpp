@@ -1,31 +1,16 @@
 // The command's behaviour without a process: arguments, single and batch
 // forms, UTF-8 conversion, exit codes.
-#include "../share/CoreFixture.h"
+#include "RectCalcFixture.h"
 
 #include "calc/RectifierNet.h"
-#include "cli/RectCalc.h"
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct CliResult {
-    int Code;
-    std::string Out, Err;
-};
-
-class RectCalcTest : public CoreTest {
-  protected:
-    static CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int code = RunRectCalc(args, in, out, err);
-        return {code, out.str(), err.str()};
-    }
-};
+using RectCalcTest = RectCalcFixture;
 
 TEST_F(RectCalcTest, SingleFormPrintsCaptionValueAndUnit) {
     const CliResult r = Run({"12", "5", "50", "1"});

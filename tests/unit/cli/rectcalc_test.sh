@@ -3,16 +3,10 @@
 #   rectcalc_test.sh [EMULATOR...] PATH_TO_RECTCALC
 set -u
 bin=("$@")
-failures=0
+# shellcheck source=check.sh
+. "$(dirname "$0")/check.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-
-check() { # name expected actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
 
 out=$("${bin[@]}" 12 5 50 1); rc=$?
 check "single form text" $'Напряжение диодов\t18\tВ\nТок диодов\t1.45\tА\nЁмкость конденсатора, не менее\t5307.85562632696\tмкФ\nНапряжение конденсатора\t15.6\tВ' "$out"
