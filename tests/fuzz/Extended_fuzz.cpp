@@ -6,18 +6,13 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "share/Extended.h"
+#include "tests/support/X87Bits.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-#define RECT_HAVE_X87 1
-#else
-#define RECT_HAVE_X87 0
-#endif
 
 namespace {
 
@@ -124,32 +119,11 @@ TExtended Operand(TReader& in) {
 }
 
 #if RECT_HAVE_X87
-long double ToLong(TExtended x) {
-    unsigned char bytes[sizeof(long double)] = {};
-    const std::uint64_t sig = x.Significand();
-    const std::uint16_t se = static_cast<std::uint16_t>((x.Negative() ? 0x8000 : 0) | x.Exponent());
-    std::memcpy(bytes, &sig, 8);
-    std::memcpy(bytes + 8, &se, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
 std::string Show(TExtended x) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%c%04x:%016llx", x.Negative() ? '-' : '+', x.Exponent(),
                   static_cast<unsigned long long>(x.Significand()));
     return buf;
-}
-
-TExtended FromLong(long double v) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &v, sizeof v);
-    std::uint64_t sig = 0;
-    std::uint16_t se = 0;
-    std::memcpy(&sig, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    return TExtended::FromBits((se & 0x8000) != 0, se & 0x7FFF, sig);
 }
 
 void Same(const char* op, TExtended a, TExtended b, TExtended soft, long double hard) {

@@ -6,17 +6,12 @@
 #include "CoreFixture.h"
 
 #include "share/Extended.h"
+#include "tests/support/X87Bits.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
-
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
-#define RECT_HAVE_X87 1
-#else
-#define RECT_HAVE_X87 0
-#endif
 
 namespace {
 
@@ -67,25 +62,6 @@ std::uint64_t Bits(double d) {
 }
 
 #if RECT_HAVE_X87
-long double ToLong(TExtended x) {
-    unsigned char bytes[sizeof(long double)] = {};
-    const std::uint64_t sig = x.Significand();
-    const auto se = static_cast<std::uint16_t>((x.Negative() ? 0x8000 : 0) | x.Exponent());
-    std::memcpy(bytes, &sig, 8);
-    std::memcpy(bytes + 8, &se, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-TExtended FromLong(long double v) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &v, sizeof v);
-    std::uint64_t sig = 0;
-    std::uint16_t se = 0;
-    std::memcpy(&sig, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    return TExtended::FromBits((se & 0x8000) != 0, se & 0x7FFF, sig);
-}
 // The same operation on the x87 unit, under the control word set by InitFpu.
 TExtended Hardware(const Row& row) {
     volatile long double x = ToLong(row.A);
