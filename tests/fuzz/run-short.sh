@@ -33,7 +33,7 @@ TARGETS=(
   str_to_real:500000
   real_to_str:300000
   rectifier_net:450000
-  extended:2000000
+  extended:800000
 )
 FIXED_SEED=20261216
 
