@@ -83,3 +83,18 @@ int WaitForNoWindow(Display* d, const char* name, double seconds) {
         Pause50ms();
     }
 }
+
+int WindowSizeLimits(Display* d, Window w, int* minW, int* minH, int* maxW, int* maxH) {
+    XSizeHints hints;
+    memset(&hints, 0, sizeof hints);
+    long supplied = 0;
+    if (!w || !XGetWMNormalHints(d, w, &hints, &supplied))
+        return 0;
+    if (!(hints.flags & PMinSize) || !(hints.flags & PMaxSize))
+        return 0;
+    *minW = hints.min_width;
+    *minH = hints.min_height;
+    *maxW = hints.max_width;
+    *maxH = hints.max_height;
+    return 1;
+}

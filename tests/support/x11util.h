@@ -11,3 +11,6 @@ Window FindWindowByName(Display* d, const char* name);
 Window WaitForWindow(Display* d, const char* name, double seconds);
 /* 1 once no such window is viewable, 0 when `seconds` pass first. */
 int WaitForNoWindow(Display* d, const char* name, double seconds);
+/* The fixed size range a window asks its window manager for (WM_NORMAL_HINTS
+ * minimum and maximum); 0 when it sets none. */
+int WindowSizeLimits(Display* d, Window w, int* minW, int* minH, int* maxW, int* maxH);

@@ -414,17 +414,7 @@ TWindow TCalculatorPage::FindWindowNamed(const std::string& title) const {
 }
 
 bool TCalculatorPage::SizeLimits(int& minW, int& minH, int& maxW, int& maxH) const {
-    XSizeHints hints{};
-    long supplied = 0;
-    if (!window_ || !XGetWMNormalHints(display_, window_, &hints, &supplied))
-        return false;
-    if (!(hints.flags & PMinSize) || !(hints.flags & PMaxSize))
-        return false;
-    minW = hints.min_width;
-    minH = hints.min_height;
-    maxW = hints.max_width;
-    maxH = hints.max_height;
-    return true;
+    return WindowSizeLimits(display_, window_, &minW, &minH, &maxW, &maxH) != 0;
 }
 
 bool TCalculatorPage::IconSize(unsigned long& w, unsigned long& h) const {

@@ -1,5 +1,7 @@
 #include "WmDisplay.h"
 
+#include "tests/support/x11util.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -143,17 +145,7 @@ std::vector<long> TWmDisplay::MotifHints(TWindow w) const {
 }
 
 bool TWmDisplay::SizeLimits(TWindow w, int& minW, int& minH, int& maxW, int& maxH) const {
-    XSizeHints hints{};
-    long supplied = 0;
-    if (!XGetWMNormalHints(d_, w, &hints, &supplied))
-        return false;
-    if (!(hints.flags & PMinSize) || !(hints.flags & PMaxSize))
-        return false;
-    minW = hints.min_width;
-    minH = hints.min_height;
-    maxW = hints.max_width;
-    maxH = hints.max_height;
-    return true;
+    return WindowSizeLimits(d_, w, &minW, &minH, &maxW, &maxH) != 0;
 }
 
 std::optional<TTextProperty> TWmDisplay::Text(TWindow w, const char* property) const {
