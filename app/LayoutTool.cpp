@@ -3,7 +3,7 @@
 // line, tab-separated: name, kind, left, top, width, height, font face, size,
 // character set, text (UTF-8). The first line describes the main window.
 #include "app/Layout.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <cstdio>
 #include <string>

@@ -14,7 +14,7 @@
 #include <vector>
 
 // Module globals, made by StartMainFormModule and released by
-// StopMainFormModule (see app/Modules.h for the order).
+// StopMainFormModule (kProgramModules in app/Program.h gives the order).
 // Handles of the main windows that do not own the application object; they
 // follow their anchors when InnerMessage reaches them. Empty in this program.
 extern std::vector<tk::Handle>* SecondaryWindows;

@@ -7,9 +7,18 @@ struct TNodeSetting {
     double Operand2;
 };
 
-// Math1 .. Math8; every Operand1 is 0 and every result leaves as a real.
+// Math1 .. Math8 in the order the hub runs them; every Operand1 is 0 and
+// every result leaves as a real. An operand 0 here is a placeholder: that
+// node reads both operands through its links (WireRectifierNet).
 constexpr TNodeSetting kNodes[kRectifierNodes] = {
-    {2, 6.28}, {2, 0.0}, {2, 0.0}, {3, 0.0}, {2, 100000000.0}, {2, 1.5}, {2, 1.45}, {2, 1.3},
+    {2, 6.28},        // Math1 = U × 6.28
+    {2, 0.0},         // Math2 = Math1 × p
+    {2, 0.0},         // Math3 = Math2 × f
+    {3, 0.0},         // Math4 = I ÷ Math3 (null when Math3 is 0)
+    {2, 100000000.0}, // Math5 = Math4 × 1e8 → capacitance, µF
+    {2, 1.5},         // Math6 = U × 1.5 → diode voltage
+    {2, 1.45},        // Math7 = I × 1.45 → diode current
+    {2, 1.3},         // Math8 = U × 1.3 → capacitor voltage
 };
 
 } // namespace

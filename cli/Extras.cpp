@@ -3,7 +3,7 @@
 #include "calc/RectifierNet.h"
 #include "cli/ReadWarnings.h"
 #include "cli/Ripple.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 namespace {
 

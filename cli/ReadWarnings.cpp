@@ -2,7 +2,7 @@
 
 #include "err/err.h"
 #include "share/Share.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 namespace {
 

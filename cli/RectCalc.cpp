@@ -3,7 +3,7 @@
 #include "calc/RectifierNet.h"
 #include "cli/Extras.h"
 #include "err/err.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <array>
 #include <cmath>

@@ -3,7 +3,9 @@
 #  1. every C++ file is formatted with the project's .clang-format;
 #  2. every source file that defines GoogleTest cases or a libFuzzer entry is
 #     compiled into a program that CTest runs, so no test is written and then
-#     silently never built.
+#     silently never built;
+#  3. the core folders and text/ include nothing from toolkit/, so the
+#     calculation and rectcalc build and run without any GUI layer.
 #   scripts/lint.sh [build-dir]      (default: build, configured with the tests)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +13,13 @@ BUILD=${1:-build}
 
 echo "-- clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+echo "-- no core folder includes the toolkit"
+if leaks=$(git ls-files -z share calc err cli text | xargs -0 grep -nE '^\s*#\s*include\s*[<"](\.\./)*toolkit/' --); then
+  echo "$leaks"
+  echo "share/, calc/, err/, cli/ and text/ must not include anything from toolkit/"
+  exit 1
+fi
 
 echo "-- every test source is built into a CTest test"
 ctest --test-dir "$BUILD" --show-only=json-v1 >"$BUILD/ctest-tests.json"

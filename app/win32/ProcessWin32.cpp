@@ -10,7 +10,7 @@
 
 #include "app/Process.h"
 #include "err/err.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <cstdlib>
 #include <exception>

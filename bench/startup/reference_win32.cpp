@@ -12,7 +12,7 @@
 #include <commctrl.h>
 
 #include "app/Layout.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 namespace {
 

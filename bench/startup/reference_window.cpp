@@ -4,7 +4,7 @@
 // same faces and sizes and the same double-buffered visual, but nothing else:
 // no components, no links, no image decoding or scaling, no logic.
 #include "app/Layout.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "err/err.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 namespace {
 

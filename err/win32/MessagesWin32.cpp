@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "resources/Messages.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <array>
 #include <string>

@@ -7,17 +7,15 @@
 // GoogleTest first: the X headers define None as a macro.
 #include <gtest/gtest.h>
 
-#include "toolkit/Cp1251.h"
+#include "Spawn.h"
+#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkControl.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,10 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -53,30 +48,12 @@ bool HaveDisplay() {
     return d && *d;
 }
 
-// Starts a program without waiting for it; its pid, or 0. Its standard
-// streams go nowhere: xclip stays behind to serve the selection, and must not
-// hold the test's output open.
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : 0;
-}
-
-// Waits for a spawned program while FLTK's events keep flowing.
-bool Reap(pid_t pid) {
-    int status = 0;
-    return pid > 0 && PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }) &&
-           WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Runs a tool to its end while FLTK's events keep flowing: this process may
+// own the selection the tool asks for. The tool's output goes to a file, so
+// an xclip that stays behind to serve a selection holds no pipe of the test.
+bool RunPumping(const std::vector<std::string>& args) {
+    e2e::TProcess tool(args, {}, e2e::TProcess::TCapture::Both);
+    return PumpUntil([&] { return !tool.Running(); }) && tool.WaitForExit(0) == 0;
 }
 
 Atom SelectionAtom(bool clipboard) {
@@ -94,8 +71,8 @@ Atom SelectionAtom(bool clipboard) {
     close(fd);
     std::ofstream(name, std::ios::binary) << bytes;
     const ::Window before = XGetSelectionOwner(fl_display, SelectionAtom(clipboard));
-    const bool ran = Reap(Spawn(
-        {"xclip", "-selection", clipboard ? "clipboard" : "primary", "-t", target, "-i", name}));
+    const bool ran = RunPumping(
+        {"xclip", "-selection", clipboard ? "clipboard" : "primary", "-t", target, "-i", name});
     std::remove(name);
     if (!ran)
         return ::testing::AssertionFailure() << "xclip failed";
@@ -271,8 +248,8 @@ TEST_P(FltkEditPaste, TakesTheSelectionAsFltkWould) {
         keys.insert(keys.end(), {"mousemove", "--window", xid, "150", "25", "click", "2"});
     else
         keys.insert(keys.end(), {"key", row.How == Via::ShiftInsert ? "shift+Insert" : "ctrl+v"});
-    ASSERT_TRUE(Reap(Spawn(keys)));
-    ASSERT_TRUE(Reap(Spawn({"xdotool", "key", "F5"})));
+    ASSERT_TRUE(RunPumping(keys));
+    ASSERT_TRUE(RunPumping({"xdotool", "key", "F5"}));
     ASSERT_TRUE(PumpUntil([&] { return sentinel_; })) << "the keys never arrived";
 
     const tk::Text text = edit_->GetText();

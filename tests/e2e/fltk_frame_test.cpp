@@ -6,6 +6,7 @@
 // GoogleTest first: the X headers define None as a macro.
 #include <gtest/gtest.h>
 
+#include "Wait.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/fltk/FltkFrame.h"
 
@@ -17,7 +18,6 @@
 #include <clocale>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -26,14 +26,9 @@ using namespace tk::fltk;
 
 // One connection for all tests; a loaded server may refuse one for a moment.
 Display* OpenDisplay() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (Display* d = XOpenDisplay(nullptr))
-            return d;
-        if (std::chrono::steady_clock::now() >= end)
-            return nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    Display* d = nullptr;
+    e2e::WaitFor([&] { return (d = XOpenDisplay(nullptr)) != nullptr; }, 10.0);
+    return d;
 }
 
 class FrameTest : public ::testing::Test {

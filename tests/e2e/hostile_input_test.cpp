@@ -94,10 +94,8 @@ TEST_P(HostileInput, GivesTheDefinedAnswerAndStaysResponsive) {
         ASSERT_TRUE(app_.WaitForWindow(robust::kErrorTitle)) << "no report box";
         app_.FocusWindow(robust::kErrorTitle);
         CalculatorWindow::Keys("ctrl+c");
-        EXPECT_TRUE(robust::WaitFor([] {
-            return robust::Capture("xclip -o -selection clipboard 2>/dev/null")
-                       .find("Floating point overflow") != std::string::npos;
-        }));
+        EXPECT_TRUE(robust::WaitFor(
+            [] { return e2e::Clipboard().find("Floating point overflow") != std::string::npos; }));
         CalculatorWindow::Keys("Return");
         EXPECT_EQ(app_.WaitForExit(), 1) << app_.Log();
         return;

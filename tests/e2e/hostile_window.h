@@ -3,107 +3,53 @@
 // finds its window, types, pastes through the clipboard (xclip, then
 // Ctrl+V), presses "Расчёт", reads a box back through the clipboard and
 // waits for the process to end. Controls are found by their names in the
-// layout table. Every wait polls with a generous bound; none sleeps blindly.
+// layout table. Waiting, starting programs and the clipboard are the shared
+// helpers of tests/support.
 #pragma once
 
+#include "Clipboard.h"
+#include "Spawn.h"
+#include "Wait.h"
 #include "app/Layout.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace robust {
 
 inline constexpr auto kBound = std::chrono::seconds(30);
 inline const std::string kMainTitle = "Расчёт выпрямителя"; // as X shows it (UTF-8)
 inline const std::string kErrorTitle = "Error";
-// What the clipboard holds before a copy; no box of these tests holds it.
-inline const std::string kMarker = "<<rectifier test: nothing copied yet>>";
 
 inline bool WaitFor(const std::function<bool()>& condition,
                     std::chrono::milliseconds bound = kBound) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
+    return e2e::WaitFor(condition, std::chrono::duration<double>(bound).count());
 }
 
-inline std::string Capture(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[65536];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
+using e2e::Capture;
+using e2e::TempPath;
 inline std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-inline std::string TempPath(const char* stem) {
-    std::string name = std::string("/tmp/") + stem + "-XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd >= 0)
-        close(fd);
-    return name;
+    return e2e::ShellQuote(s);
 }
 
 class CalculatorWindow {
   public:
-    ~CalculatorWindow() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!log_.empty())
-            std::remove(log_.c_str());
-    }
-
-    // Runs wrapper... PROGRAM args..., its output into a log file.
+    // Runs wrapper... PROGRAM args..., its output into a log.
     ::testing::AssertionResult Start(const std::vector<std::string>& args,
                                      const std::vector<std::string>& wrapper = {}) {
-        log_ = TempPath("rectifier-log");
         std::vector<std::string> all = wrapper;
         all.push_back(RECTIFIER_PROGRAM);
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
+        process_ = std::make_unique<e2e::TProcess>(all, std::vector<std::string>{},
+                                                   e2e::TProcess::TCapture::Both);
+        if (!process_->Started())
             return ::testing::AssertionFailure() << "cannot start " << all.front();
         return ::testing::AssertionSuccess();
     }
@@ -149,25 +95,20 @@ class CalculatorWindow {
     // Puts the bytes on the clipboard (xclip serves them) and pastes them
     // over the box's whole text.
     void PasteInto(const char* box, const std::string& bytes) const {
-        const std::string file = TempPath("rectifier-paste");
-        std::ofstream(file, std::ios::binary) << bytes;
-        Capture("xclip -selection clipboard -i " + Quote(file) + " >/dev/null 2>&1");
-        std::remove(file.c_str());
+        e2e::RunTool({"xclip", "-selection", "clipboard", "-i"}, nullptr, &bytes);
         Click(box);
         Keys("ctrl+a ctrl+v");
     }
-    // The box's whole text, copied out through the clipboard. A marker goes
-    // on the clipboard first, and the copy counts once the clipboard holds
-    // something else: reading right after Ctrl+C could still see the old
-    // text. An empty box copies nothing: nullopt when no copy came in time.
+    // The box's whole text, copied out through the clipboard (after the
+    // shared marker, so the old text is not taken for the copy). An empty
+    // box copies nothing: nullopt when no copy came in time.
     std::optional<std::string> TryRead(const char* box, std::chrono::milliseconds bound) const {
-        if (!PutMarker())
-            return std::nullopt;
-        Click(box);
-        Keys("ctrl+a ctrl+c");
-        std::string text;
-        if (!WaitFor([&] { return Clipboard(text) && text != kMarker; }, bound))
-            return std::nullopt;
+        const std::optional<std::string> text = e2e::CopyBy(
+            [&] {
+                Click(box);
+                Keys("ctrl+a ctrl+c");
+            },
+            std::chrono::duration<double>(bound).count());
         return text;
     }
     // As TryRead, for a box that must hold text: a copy that never comes is
@@ -191,62 +132,17 @@ class CalculatorWindow {
     }
     void Press() const { Click("ButtonCalc"); }
 
-    // The clipboard's text; false when it could not be fetched (no owner yet,
-    // or the owner did not answer).
-    static bool Clipboard(std::string& text) {
-        text.clear();
-        FILE* p = popen("xclip -o -selection clipboard 2>/dev/null", "r");
-        if (!p)
-            return false;
-        char buf[65536];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            text.append(buf, n);
-        return pclose(p) == 0;
-    }
-    // Puts the marker on the clipboard and waits until xclip serves it.
-    static bool PutMarker() {
-        Capture("printf %s " + Quote(kMarker) + " | xclip -selection clipboard -i >/dev/null 2>&1");
-        std::string text;
-        if (WaitFor([&] { return Clipboard(text) && text == kMarker; }))
-            return true;
-        ADD_FAILURE() << "the clipboard marker did not arrive within " << kBound.count() << " s";
-        return false;
-    }
-
-    bool Exited(int& code) {
-        if (exited_) {
-            code = code_;
-            return true;
-        }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) != pid_)
-            return false;
-        exited_ = true;
-        code_ = code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return true;
-    }
     // The process's exit code, or -1 when it is still running after the bound.
     int WaitForExit() {
-        int code = -1;
-        WaitFor([&] { return Exited(code); });
-        return code;
+        return process_ ? process_->WaitForExit(static_cast<double>(kBound.count())).value_or(-1)
+                        : -1;
     }
     void CloseMainWindow() const { Capture(std::string(X11CLOSE_PROGRAM) + " --id " + window_); }
 
-    std::string Log() const {
-        std::ifstream in(log_);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    pid_t Pid() const { return pid_; }
+    std::string Log() const { return process_ ? process_->Output() : std::string(); }
 
   private:
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    int code_ = -1;
-    std::string log_;
+    std::unique_ptr<e2e::TProcess> process_; // killed if it outlives the test
     std::string window_;
 };
 

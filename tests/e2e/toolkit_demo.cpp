@@ -3,7 +3,7 @@
 // button that shows a message box, and a paint box with a stretched bitmap.
 // It reports what happens on standard output, one line per event, which is
 // what the test reads ("change edit1 12.5", "focus edit2", "close", ...).
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 #include "toolkit/Toolkit.h"
 
 #include <cstdio>

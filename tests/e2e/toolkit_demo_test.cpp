@@ -2,63 +2,33 @@
 // under the X server of with-xvfb.sh and driven with xdotool; its event lines
 // on standard output and the clipboard (xclip) are how the test sees inside.
 // Every wait polls every 50 ms with a generous bound; none sleeps blindly.
-#include "toolkit/Cp1251.h"
+#include "Clipboard.h"
+#include "Spawn.h"
+#include "Wait.h"
+#include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
-
-extern char** environ;
+#include <vector>
 
 namespace {
 
-constexpr auto kBound = std::chrono::seconds(20);
+constexpr double kBound = 20.0;
 const std::string kTitle = "Проверка набора"; // UTF-8, as X shows it
 const std::string kBoxTitle = "Демо";
 
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
+    return e2e::WaitFor(condition, kBound);
 }
 
-// Runs a shell command and returns its standard output.
-std::string Capture(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        const int rc = pclose(p);
-        if (status)
-            *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    return out;
-}
-
+using e2e::Capture;
 std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    return e2e::ShellQuote(s);
 }
 
 class ToolkitDemo : public ::testing::Test {
@@ -66,37 +36,17 @@ class ToolkitDemo : public ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
-        char name[] = "/tmp/toolkit-demo-XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        log_ = name;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_TRUNC, 0644);
-        char* argv[] = {const_cast<char*>(DEMO_PROGRAM), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, DEMO_PROGRAM, &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        // Its event lines (standard output) are how the test sees inside.
+        demo_ = std::make_unique<e2e::TProcess>(std::vector<std::string>{DEMO_PROGRAM},
+                                                std::vector<std::string>{},
+                                                e2e::TProcess::TCapture::Stdout);
+        ASSERT_TRUE(demo_->Started());
         ASSERT_TRUE(WaitFor([&] { return Log().find("shown\n") != std::string::npos; })) << Log();
         ASSERT_TRUE(WaitFor([&] { return !Find(kTitle).empty(); })) << "no window";
         window_ = Find(kTitle).substr(0, Find(kTitle).find(' '));
     }
 
-    void TearDown() override {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!log_.empty())
-            std::remove(log_.c_str());
-    }
-
-    std::string Log() const {
-        std::ifstream in(log_);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Log() const { return demo_ ? demo_->Output() : std::string(); }
     bool Logged(const std::string& line) const {
         return Log().find(line + "\n") != std::string::npos;
     }
@@ -107,20 +57,16 @@ class ToolkitDemo : public ::testing::Test {
     void Focus() { Capture("xdotool windowfocus --sync " + window_); }
     static void Keys(const std::string& keys) { Capture("xdotool key --delay 20 " + keys); }
     static void Type(const std::string& text) { Capture("xdotool type --delay 20 " + Quote(text)); }
-    static std::string Clipboard() { return Capture("xclip -o -selection clipboard 2>/dev/null"); }
-
+    static std::string Clipboard() { return e2e::Clipboard(); }
+    // True once the demo ended; `code` gets its exit code.
     bool Exited(int& code) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) != pid_)
+        if (demo_->Running())
             return false;
-        exited_ = true;
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        code = demo_->WaitForExit(0).value_or(-1);
         return true;
     }
 
-    pid_t pid_ = 0;
-    bool exited_ = false;
-    std::string log_;
+    std::unique_ptr<e2e::TProcess> demo_; // killed if it outlives the test
     std::string window_;
 };
 

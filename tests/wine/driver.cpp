@@ -38,7 +38,7 @@
 #include <windows.h>
 
 #include "app/Layout.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <fcntl.h>
 #include <io.h>

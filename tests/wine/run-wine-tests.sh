@@ -136,8 +136,12 @@ app_exit() {
   tr -d '\r' <"$RUN_OUT" | sed -n 's/^exit //p'
 }
 
-expected_batch() { # U p f I -> what the Linux rectcalc prints for that row
-  printf '%s\t%s\t%s\t%s\n' "$@" | "$LINUX_BUILD/bin/rectcalc" --batch 2>/dev/null
+# The worked cases and their outputs come from the table every layer's tests
+# share; a case is named by its first field.
+CASES="$ROOT/tests/data/worked_cases.tsv"
+case_rows() { grep -v -e '^#' -e '^$' "$CASES"; }
+expected_case() { # name -> its four outputs, tab-separated, as the driver prints them
+  case_rows | awk -F'\t' -v name="$1" '$1 == name { print $6 "\t" $7 "\t" $8 "\t" $9 }'
 }
 
 # --- the window, the worked examples and edge cases ------------------------
@@ -153,23 +157,13 @@ check "frame: caption and system menu only" \
 check "frame: window edge, not layered" "$(printf '%X' $((0x${styles##* } & 0x80181)))" "100"
 check "a session end is allowed" "$(drv query-end)" "yes"
 
-rows=(
-  "12|5|50|1"
-  "310|3|50|2"
-  "220|10|50|0.5"
-  "0.3|5|50|1"
-  "12|0|50|1"
-  "1e-400|5|50|1"
-  "12,5|5|50|1"
-  "abc|5|50|1"
-  "|||"
-  "-12|5|50|1"
-  "1e300|5|50|1"
-)
-for row in "${rows[@]}"; do
-  IFS='|' read -r u p f i <<<"$row"
-  check "calc $u/$p/$f/$i" "$(drv calc "$u" "$p" "$f" "$i")" "$(expected_batch "$u" "$p" "$f" "$i")"
-done
+# Fields apart by a unit separator: read would merge neighbouring tabs, and
+# an empty field is an empty box. The driver runs under Wine, which must not
+# read the table, so it comes in on descriptor 3.
+[ -n "$(case_rows)" ] || check "the worked cases table has rows" "none" "some"
+while IFS=$'\037' read -r -u 3 name u p f i dv dc cap cv; do
+  check "calc $name" "$(drv calc "$u" "$p" "$f" "$i")" "$dv"$'\t'"$dc"$'\t'"$cap"$'\t'"$cv"
+done 3< <(case_rows | tr '\t' '\037')
 # A press that does not empty the boxes first: one box holds a text of its
 # own and the others another result, and the press must replace them all.
 drv calc 310 3 50 2 >/dev/null
@@ -179,7 +173,7 @@ drv set EditVoltage 12
 drv set EditRipple 5
 drv set EditFrequency 50
 drv set EditCurrent 1
-check "an output box is editable and overwritten" "$(drv press)" "$(expected_batch 12 5 50 1)"
+check "an output box is editable and overwritten" "$(drv press)" "$(expected_case "12 5 50 1")"
 drv set EditVoltage 12
 import -window root -crop 917x748+0+0 "$BUILD/wine-window.png" 2>/dev/null
 echo "      screenshot: $BUILD/wine-window.png"
@@ -238,7 +232,7 @@ drv set EditFrequency 50
 drv set EditCurrent 1
 xdotool key --window "$XWIN" space
 wait_for "$WAIT" text_is_not EditDiodeVoltage ""
-check "Space on the focused button calculates" "$(drv outputs)" "$(expected_batch 12 5 50 1)"
+check "Space on the focused button calculates" "$(drv outputs)" "$(expected_case "12 5 50 1")"
 drv close
 check "close after typing: exit code 0" "$(app_exit)" "0"
 
@@ -257,7 +251,7 @@ for u in 1e309 1e308; do
   # Known results first, then a press that does not empty the boxes: after
   # the report they must still show exactly these.
   seeded=$(drv calc 12 5 50 1)
-  check "calc $u: the results before" "$seeded" "$(expected_batch 12 5 50 1)"
+  check "calc $u: the results before" "$seeded" "$(expected_case "12 5 50 1")"
   drv set EditVoltage "$u"
   check "calc $u: report instead of results" "$(drv press)" "REPORT"
   box=$(drv box)
@@ -365,10 +359,10 @@ done
 # --- rectcalc.exe ------------------------------------------------------------------
 echo "== rectcalc.exe"
 batch=$(mktemp)
-for row in "${rows[@]}" "1e309|5|50|1"; do
-  IFS='|' read -r u p f i <<<"$row"
-  printf '%s\t%s\t%s\t%s\r\n' "$u" "$p" "$f" "$i"
-done >"$batch"
+{
+  case_rows | cut -f2-5
+  printf '1e309\t5\t50\t1\n'
+} | sed 's/$/\r/' >"$batch"
 "$LINUX_BUILD/bin/rectcalc" --batch <"$batch" >"$batch.linux" 2>&1
 linux_code=$?
 wine "$EXE_DIR/rectcalc.exe" --batch <"$batch" >"$batch.win" 2>&1

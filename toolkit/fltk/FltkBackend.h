@@ -206,7 +206,8 @@ class FltkBackend final : public Backend {
     std::function<bool()> shutdownQuery;
 };
 
-// Factories of the control kinds (one file each).
+// Factories of the control kinds: the window, label, button and paint box are
+// in FltkControls.cpp, the edit box in FltkEdit.cpp, the tip in FltkMessageBox.cpp.
 Window* MakeFltkWindow(FltkBackend& b, Control* parent, const Text& title);
 Edit* MakeFltkEdit(FltkBackend& b, Control& parent, bool password, bool readOnly);
 Label* MakeFltkLabel(FltkBackend& b, Control& parent, const Text& text);

@@ -1,6 +1,6 @@
 // Painting on FLTK: the canvas handed to paint handlers and the bitmap, whose
 // scaled copy is kept so that repeated paints of the same size draw at once.
-#include "toolkit/Stretch.h"
+#include "text/Stretch.h"
 #include "toolkit/fltk/FltkBackend.h"
 
 #include <FL/Fl_RGB_Image.H>

@@ -4,7 +4,7 @@
 // Kind-specific behaviour (drawing, own keys, clicks) is left to subclasses.
 #pragma once
 
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>

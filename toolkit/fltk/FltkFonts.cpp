@@ -1,7 +1,7 @@
 // Fonts of the FLTK backend: the Windows face names the program asks for are
 // mapped to faces that Debian ships, then measured and drawn through Xft.
 // Sizes keep the Windows convention (negative height = em in pixels).
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>

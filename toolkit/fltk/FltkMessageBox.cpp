@@ -3,7 +3,7 @@
 // tip window the tooltip manager shows. FLTK's fl_alert and its tooltips do
 // not fit: the first treats '@' specially and has no Ctrl+C, the second
 // never hides on a timer of ours.
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkBackend.h"
 #include "toolkit/fltk/FltkFrame.h"
 

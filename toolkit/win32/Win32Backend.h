@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include "toolkit/ControlCommon.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 #include "toolkit/Toolkit.h"
 
 #include <cstdint>

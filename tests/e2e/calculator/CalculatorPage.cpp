@@ -1,6 +1,6 @@
 #include "CalculatorPage.h"
 
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include "x11util.h"
 
@@ -8,21 +8,9 @@
 
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-
-extern char** environ;
 
 namespace e2e {
 
@@ -42,142 +30,12 @@ const char* SourceDir() {
     return SOURCE_DIR;
 }
 
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 namespace {
 
-// How long a copy or the clipboard marker may take to arrive.
+// How long a copy may take to arrive.
 constexpr double kCopyWait = 20.0;
 
-std::vector<char*> CArgs(const std::vector<std::string>& args) {
-    std::vector<char*> out;
-    for (const std::string& a : args)
-        out.push_back(const_cast<char*>(a.c_str()));
-    out.push_back(nullptr);
-    return out;
-}
-
 } // namespace
-
-int RunTool(const std::vector<std::string>& argv, std::string* out, const std::string* in) {
-    int outPipe[2] = {-1, -1};
-    int inPipe[2] = {-1, -1};
-    if ((out && ::pipe(outPipe) != 0) || (in && ::pipe(inPipe) != 0))
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        if (out) {
-            ::dup2(outPipe[1], 1);
-            ::close(outPipe[0]);
-            ::close(outPipe[1]);
-        } else {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-        }
-        if (in) {
-            ::dup2(inPipe[0], 0);
-            ::close(inPipe[0]);
-            ::close(inPipe[1]);
-        }
-        auto args = CArgs(argv);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    if (in) {
-        ::close(inPipe[0]);
-        const char* p = in->data();
-        std::size_t left = in->size();
-        while (left > 0) {
-            const ssize_t n = ::write(inPipe[1], p, left);
-            if (n <= 0)
-                break;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        ::close(inPipe[1]);
-    }
-    if (out) {
-        ::close(outPipe[1]);
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(outPipe[0], buf, sizeof buf)) > 0)
-            out->append(buf, static_cast<std::size_t>(n));
-        ::close(outPipe[0]);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// ---------------------------------------------------------------------------
-
-TProcess::TProcess(const std::string& path, const std::vector<std::string>& args,
-                   const std::vector<std::string>& env) {
-    char name[] = "/tmp/rect-e2e-stderr.XXXXXX";
-    const int errFd = ::mkstemp(name);
-    errPath_ = name;
-    std::vector<std::string> argv{path};
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        for (const std::string& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        if (errFd >= 0)
-            ::dup2(errFd, 2);
-        auto cargs = CArgs(argv);
-        ::execv(cargs[0], cargs.data());
-        ::_exit(127);
-    }
-    if (errFd >= 0)
-        ::close(errFd);
-}
-
-TProcess::~TProcess() {
-    if (Running()) {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    ::unlink(errPath_.c_str());
-}
-
-bool TProcess::Running() {
-    if (pid_ <= 0 || code_)
-        return false;
-    int status = 0;
-    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-    if (r == 0)
-        return true;
-    if (r == pid_)
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    else
-        code_ = -1000;
-    return false;
-}
-
-std::optional<int> TProcess::WaitForExit(double seconds) {
-    WaitFor([&] { return !Running(); }, seconds);
-    return code_;
-}
-
-std::string TProcess::Stderr() const {
-    std::ifstream f(errPath_);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // ---------------------------------------------------------------------------
 
@@ -320,35 +178,12 @@ void TCalculatorPage::PressButtonBySpace() {
     Key("space");
 }
 
-void TCalculatorPage::ResetClipboard() {
-    const std::string marker = kClipboardMarker;
-    RunTool({"xclip", "-selection", "clipboard", "-i"}, nullptr, &marker);
-    // Without the marker a later copy cannot be told from the old text.
-    if (!WaitFor([] { return Clipboard() == kClipboardMarker; }, kCopyWait))
-        throw std::runtime_error("the clipboard marker did not arrive");
-}
-
-std::string TCalculatorPage::Clipboard() {
-    std::string out;
-    if (RunTool({"xclip", "-o", "-selection", "clipboard"}, &out) != 0)
-        return {};
-    return out;
-}
-
 std::optional<std::string> TCalculatorPage::CopyFocused(double seconds) {
-    ResetClipboard();
+    // A marker that does not arrive leaves a copy that cannot be told apart.
+    if (!ResetClipboard(kCopyWait))
+        throw std::runtime_error("the clipboard marker did not arrive");
     Key("ctrl+a ctrl+c");
-    std::string text;
-    // A clipboard that cannot be fetched (its owner is changing) is no copy yet.
-    if (!WaitFor(
-            [&] {
-                text.clear();
-                return RunTool({"xclip", "-o", "-selection", "clipboard"}, &text) == 0 &&
-                       text != kClipboardMarker;
-            },
-            seconds))
-        return std::nullopt;
-    return text;
+    return WaitForCopy(seconds);
 }
 
 std::optional<std::string> TCalculatorPage::Read(const char* name, double seconds) {

@@ -9,6 +9,9 @@
 // fixed time.
 #pragma once
 
+#include "Clipboard.h"
+#include "Spawn.h"
+#include "Wait.h"
 #include "app/Layout.h"
 
 #include <cstdint>
@@ -34,14 +37,6 @@ const char* FaultsPath();
 const char* CloseToolPath();
 const char* SourceDir();
 
-// Polls `done` every 50 ms until it holds or `seconds` have passed.
-bool WaitFor(const std::function<bool()>& done, double seconds = 10.0);
-
-// Runs a program to its end with arguments (no shell); answers its exit code
-// (-1 when it could not run) and, when asked, its standard output.
-int RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,
-            const std::string* in = nullptr);
-
 struct TRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     int Right() const { return Left + Width; }
@@ -65,30 +60,6 @@ struct TImage {
     std::vector<TRgb> Pixels;
     const TRgb& At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
     bool operator==(const TImage&) const = default;
-};
-
-// A running program and its X display connection.
-class TProcess {
-  public:
-    // Starts `path` with `args`; extra environment entries "NAME=value".
-    TProcess(const std::string& path, const std::vector<std::string>& args,
-             const std::vector<std::string>& env = {});
-    ~TProcess(); // kills the program if it still runs
-    TProcess(const TProcess&) = delete;
-    TProcess& operator=(const TProcess&) = delete;
-
-    // The exit code once the program ended within `seconds`; nullopt if it
-    // still runs (or was killed by a signal: then -signal).
-    std::optional<int> WaitForExit(double seconds = 10.0);
-    bool Running();
-    pid_t Pid() const { return pid_; }
-    // What the program wrote to stderr so far (for failure messages).
-    std::string Stderr() const;
-
-  private:
-    pid_t pid_ = -1;
-    std::optional<int> code_;
-    std::string errPath_;
 };
 
 class TCalculatorPage {
@@ -147,10 +118,6 @@ class TCalculatorPage {
     std::optional<std::string> Read(const char* name, double seconds = 5.0);
     // The four outputs: diode voltage, diode current, capacitance, capacitor voltage.
     std::vector<std::string> Outputs();
-    // Puts a marker into the clipboard so a later copy can be told apart;
-    // throws std::runtime_error when the marker does not arrive.
-    static void ResetClipboard();
-    static std::string Clipboard();
 
     // -- pixels, in client coordinates of the main window
     TImage Grab(const TRect& r) const;
@@ -171,9 +138,6 @@ class TCalculatorPage {
     _XDisplay* display_ = nullptr;
     TWindow window_ = 0;
 };
-
-// The marker ResetClipboard leaves.
-inline constexpr const char* kClipboardMarker = "<<clipboard-unchanged>>";
 
 // The report box's text as its Ctrl+C copies it (caption and text).
 std::string BoxCopy(const std::string& caption, const std::string& text);

@@ -2,11 +2,13 @@
 // creation order and wrap around; arrows never move the focus; the space bar
 // presses the focused button.
 #include "CalculatorPage.h"
+#include "tests/support/WorkedCases.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,30 +19,34 @@ struct TStop {
     const char* Text; // what the box holds at that point; nullptr for the button
 };
 
-// With 12 / 5 / 50 / 1 typed and the outputs computed, every stop of the
-// walk is told apart by the text it copies.
-const TStop kWalk[] = {
-    {"EditRipple", "5"},
-    {"EditFrequency", "50"},
-    {"EditCurrent", "1"},
-    {"EditVoltage", "12"},
-    {"ButtonCalc", nullptr},
-    {"EditCapacitance", "5307.85562632696"},
-    {"EditDiodeCurrent", "1.45"},
-    {"EditDiodeVoltage", "18"},
-    {"EditCapacitorVoltage", "15.6"},
-};
+// With the worked case "12 5 50 1" typed and the outputs computed, every
+// stop of the walk is told apart by the text it copies.
+std::vector<TStop> Walk(const TWorkedCase& c) {
+    return {
+        {"EditRipple", c.P.c_str()},
+        {"EditFrequency", c.F.c_str()},
+        {"EditCurrent", c.I.c_str()},
+        {"EditVoltage", c.U.c_str()},
+        {"ButtonCalc", nullptr},
+        {"EditCapacitance", c.Capacitance.c_str()},
+        {"EditDiodeCurrent", c.DiodeCurrent.c_str()},
+        {"EditDiodeVoltage", c.DiodeVoltage.c_str()},
+        {"EditCapacitorVoltage", c.CapacitorVoltage.c_str()},
+    };
+}
 
 TEST(KeyboardTest, TabWalksCreationOrderAndSpacePressesTheButton) {
     TCalculatorPage page;
     ASSERT_NE(page.MainWindow(), 0u) << page.Process().Stderr();
-    page.EnterInputs("12", "5", "50", "1");
+    const TWorkedCase& first = WorkedCase("12 5 50 1");
+    const std::vector<TStop> walk = Walk(first);
+    page.EnterInputs(first.U, first.P, first.F, first.I);
     page.Click("EditRipple");
     // Forward: the first stop already holds the focus.
-    for (std::size_t i = 0; i < std::size(kWalk); ++i) {
-        SCOPED_TRACE(kWalk[i].Name);
-        if (kWalk[i].Text) {
-            EXPECT_EQ(page.CopyFocused(), kWalk[i].Text);
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        SCOPED_TRACE(walk[i].Name);
+        if (walk[i].Text) {
+            EXPECT_EQ(page.CopyFocused(), walk[i].Text);
         } else {
             // The button: space presses it; the next stop proves it ran.
             page.PressButtonBySpace();
@@ -50,11 +56,11 @@ TEST(KeyboardTest, TabWalksCreationOrderAndSpacePressesTheButton) {
     SCOPED_TRACE("wrapped around");
     EXPECT_EQ(page.CopyFocused(), "5");
     // Backward from the first stop: the last, then on down.
-    for (std::size_t i = std::size(kWalk); i-- > 0;) {
-        SCOPED_TRACE(std::string("back to ") + kWalk[i].Name);
+    for (std::size_t i = walk.size(); i-- > 0;) {
+        SCOPED_TRACE(std::string("back to ") + walk[i].Name);
         page.Key("shift+Tab");
-        if (kWalk[i].Text) {
-            EXPECT_EQ(page.CopyFocused(), kWalk[i].Text);
+        if (walk[i].Text) {
+            EXPECT_EQ(page.CopyFocused(), walk[i].Text);
         }
     }
     page.CloseByWindowManager();

@@ -2,6 +2,7 @@
 // a user can cause, planted hardware faults, and a fault after the error
 // module has shut down (the fallback box).
 #include "CalculatorPage.h"
+#include "tests/support/WorkedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,7 @@ std::string ReportPattern(const char* program, const std::string& message) {
 
 // Presses Ctrl+C in the box and answers what it copied.
 std::string CopyBox(TCalculatorPage& page) {
-    TCalculatorPage::ResetClipboard();
-    page.Key("ctrl+c");
-    std::string copied;
-    e2e::WaitFor([&] {
-        copied = TCalculatorPage::Clipboard();
-        return copied != e2e::kClipboardMarker;
-    });
-    return copied;
+    return e2e::CopyBy([&] { page.Key("ctrl+c"); }, 10.0).value_or("");
 }
 
 // Whether a strongly red pixel (the error icon) shows inside a window.
@@ -70,10 +64,10 @@ TEST(ReportTest, AnOverflowShowsOneReportChangesNoOutputAndEndsWithOne) {
         SCOPED_TRACE(c.Name);
         TCalculatorPage page;
         ASSERT_NE(page.MainWindow(), 0u) << page.Process().Stderr();
-        page.EnterInputs("12", "5", "50", "1");
+        const TWorkedCase& first = WorkedCase("12 5 50 1");
+        page.EnterInputs(first.U, first.P, first.F, first.I);
         page.PressButton();
-        ASSERT_EQ(page.Outputs(),
-                  (std::vector<std::string>{"18", "1.45", "5307.85562632696", "15.6"}));
+        ASSERT_EQ(page.Outputs(), first.Outputs());
         page.TypeInto("EditVoltage", c.Voltage);
         page.Click("EditRipple"); // no output box holds the focus or a caret now
         std::vector<e2e::TImage> before;

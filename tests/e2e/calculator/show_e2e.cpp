@@ -1,6 +1,7 @@
 // scripts/show.sh without a display: it starts its own X server, drives the
 // calculator with 12, 5, 50, 1 and prints what the window shows.
 #include "CalculatorPage.h"
+#include "tests/support/WorkedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ TEST(ShowScriptTest, WithoutADisplayItDrivesTheWindowAndPrintsTheResults) {
                                    std::string(e2e::SourceDir()) + "/scripts/show.sh"},
                                   &out);
     EXPECT_EQ(code, 0) << out;
-    for (const char* value : {"\t18\t", "\t1.45\t", "\t5307.85562632696\t", "\t15.6\t"})
-        EXPECT_NE(out.find(value), std::string::npos) << value << " missing in:\n" << out;
+    for (const std::string& value : WorkedCase("12 5 50 1").Outputs())
+        EXPECT_NE(out.find('\t' + value + '\t'), std::string::npos) << value << " missing in:\n"
+                                                                    << out;
     std::smatch shot;
     ASSERT_TRUE(std::regex_search(out, shot, std::regex("Screenshot: (\\S+\\.png)"))) << out;
     const std::filesystem::path png(shot[1].str());

@@ -1,10 +1,11 @@
 // The window appears as designed; the information switch; closing.
 #include "CalculatorPage.h"
 
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,15 +83,14 @@ TEST(StartupTest, TheInformationSwitch) {
             // The box is the only window: no calculator behind it.
             EXPECT_EQ(screen.FindWindowNamed(TCalculatorPage::Title()), 0u);
             // Its text and caption, as its Ctrl+C copies them.
-            TCalculatorPage::ResetClipboard();
-            e2e::RunTool({"xdotool", "mousemove", "640", "512"});
-            e2e::RunTool({"xdotool", "key", "ctrl+c"});
-            std::string copied;
-            EXPECT_TRUE(e2e::WaitFor([&] {
-                copied = TCalculatorPage::Clipboard();
-                return copied != e2e::kClipboardMarker;
-            }));
-            EXPECT_EQ(copied, e2e::BoxCopy("Nodra Info", kInfoText));
+            const std::optional<std::string> copied = e2e::CopyBy(
+                [] {
+                    e2e::RunTool({"xdotool", "mousemove", "640", "512"});
+                    e2e::RunTool({"xdotool", "key", "ctrl+c"});
+                },
+                10.0);
+            ASSERT_TRUE(copied.has_value());
+            EXPECT_EQ(*copied, e2e::BoxCopy("Nodra Info", kInfoText));
             e2e::RunTool({"xdotool", "key", "Return"});
             EXPECT_EQ(program.WaitForExit(), 0);
             EXPECT_EQ(screen.FindWindowNamed(TCalculatorPage::Title()), 0u);

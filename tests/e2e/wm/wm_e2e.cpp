@@ -6,6 +6,7 @@
 // a report box comes up above the main window with the focus.
 // Without openbox installed the whole program reports itself skipped.
 #include "CalculatorPage.h"
+#include "tests/support/WorkedCases.h"
 #include "WmDisplay.h"
 
 #include "app/Layout.h"
@@ -80,9 +81,10 @@ TEST(WindowManagerTest, TheOuterFrameIsTheDesignedSizeAtTheCornerAndTheClientAre
     }
 
     // Clicks and keys land where the layout says: a whole calculation.
-    page.EnterInputs("12", "5", "50", "1");
+    const TWorkedCase& first = WorkedCase("12 5 50 1");
+    page.EnterInputs(first.U, first.P, first.F, first.I);
     page.PressButton();
-    EXPECT_EQ(page.Outputs(), (std::vector<std::string>{"18", "1.45", "5307.85562632696", "15.6"}));
+    EXPECT_EQ(page.Outputs(), first.Outputs());
 
     page.CloseByWindowManager();
     EXPECT_EQ(page.Process().WaitForExit(), 0);
@@ -175,13 +177,7 @@ TEST(WindowManagerTest, TheReportBoxComesAboveTheMainWindowWithTheFocus) {
         << "active: " << x.ActiveWindow() << ", box " << box;
     EXPECT_EQ(x.FocusWindow(), box);
     // The box holds the keyboard: its Ctrl+C copies the report.
-    TCalculatorPage::ResetClipboard();
-    page.Key("ctrl+c");
-    std::string copied;
-    EXPECT_TRUE(e2e::WaitFor([&] {
-        copied = TCalculatorPage::Clipboard();
-        return copied != e2e::kClipboardMarker;
-    }));
+    const std::string copied = e2e::CopyBy([&] { page.Key("ctrl+c"); }, 10.0).value_or("");
     EXPECT_NE(copied.find("Floating point overflow"), std::string::npos) << copied;
 
     page.Key("Return");

@@ -1,6 +1,7 @@
 #include "SchemeFixture.h"
 
 #include "app/Program.h"
+#include "tests/support/WorkedCases.h"
 
 #include <string>
 #include <vector>
@@ -29,46 +30,29 @@ const TModule kTraced[] = {
     {"err", &TracedStart<4>, &TracedStop<4>},
 };
 
-// The exit hook of these tests: leaves through the caller instead of ending.
-struct TExitCalled {
-    int Code;
-};
-[[noreturn]] void ThrowExit(int code) {
-    throw TExitCalled{code};
-}
-std::vector<std::string> Reports;
-void RecordReport(const std::string& text) {
-    Reports.push_back(text);
-}
-
 TClassMainForm_1237C90* Built = nullptr;
 void RememberScheme(TClassMainForm_1237C90& scheme) {
     Trace.push_back("scheme built");
     Built = &scheme;
 }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public SchemeGlobalsTest {
   protected:
     static HeadlessBackend& Toolkit() { return HeadlessBackend::Get(); }
 
+    // The exit hook leaves through the caller instead of ending the process.
     void SetUp() override {
+        SchemeGlobalsTest::SetUp();
         Toolkit().Reset();
         Trace.clear();
-        Reports.clear();
         Built = nullptr;
-        savedReport_ = ShowReportHook;
-        savedExit_ = ExitHook;
-        ShowReportHook = &RecordReport;
-        ExitHook = &ThrowExit;
+        RecordReports();
         options_.Modules = kTraced;
         options_.SchemeBuilt = &RememberScheme;
     }
     void TearDown() override {
         StopModules();
-        delete SchemeInstance; // left behind only by a run that ended in a report
-        SchemeInstance = nullptr;
-        ShowReportHook = savedReport_;
-        ExitHook = savedExit_;
+        SchemeGlobalsTest::TearDown();
         Toolkit().Reset();
     }
 
@@ -98,10 +82,6 @@ class ProgramTest : public ::testing::Test {
     }
 
     TProgramOptions options_;
-
-  private:
-    TShowTextHook savedReport_ = nullptr;
-    TExitHook savedExit_ = nullptr;
 };
 
 const std::vector<std::string> kStarts = {"start DeferredInit", "start Share", "start Win",
@@ -141,13 +121,14 @@ TEST_F(ProgramTest, StartsRunsAndShutsDownInOrder) {
         Trace.push_back("running");
         EXPECT_TRUE(Built->MainForm->Control->Visible());
         EXPECT_EQ(Toolkit().FocusedControl(), &Native("EditRipple"));
-        TypeInputs("310", "3", "50", "2");
+        const TWorkedCase& c = WorkedCase("310 3 50 2");
+        TypeInputs(c.U.c_str(), c.P.c_str(), c.F.c_str(), c.I.c_str());
         Press();
         seen = Outputs();
         Toolkit().RequestClose(*Built->MainForm->WindowControl());
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"465", "2.9", "684.884596945415", "403"}));
+    EXPECT_EQ(seen, WorkedCase("310 3 50 2").Outputs());
     std::vector<std::string> expected = kStarts;
     expected.push_back("scheme built");
     expected.push_back("running");
@@ -157,7 +138,7 @@ TEST_F(ProgramTest, StartsRunsAndShutsDownInOrder) {
     // The toolkit destroyed every native window before the scheme went.
     for (tk::Control* c : Toolkit().AllControls())
         EXPECT_FALSE(c->Alive());
-    EXPECT_TRUE(Reports.empty());
+    EXPECT_TRUE(Reports().empty());
 }
 
 struct TFaultCase {
@@ -169,40 +150,34 @@ struct TFaultCase {
     std::vector<std::string> After; // outputs after the failed press
 };
 
-// The press before the fault gives 18 / 1.45 / 5307.85562632696 / 15.6; a
-// fault keeps what the nodes before it wrote and stops the rest.
-const TFaultCase kFaultCases[] = {
-    {"voltage beyond a double",
-     "1e309",
-     "5",
-     "50",
-     "1",
-     {"18", "1.45", "5307.85562632696", "15.6"}},
-    {"first product overflows",
-     "1e308",
-     "5",
-     "50",
-     "1",
-     {"18", "1.45", "5307.85562632696", "15.6"}},
-    {"capacitance overflows", "12", "5", "50", "1e308", {"18", "1.45", "5307.85562632696", "15.6"}},
-    {"diode current overflows after two outputs",
-     "1000000",
-     "100",
-     "1000",
-     "1.5e308",
-     // Capacitance and diode voltage are new (the capacitance printed in
-     // full, 305 digits); the two nodes after the fault never ran.
-     {"1500000", "1.45", "238853503184713*", "15.6"}},
-};
+// The press before the fault is the worked case "12 5 50 1"; a fault keeps
+// what the nodes before it wrote and stops the rest.
+std::vector<TFaultCase> FaultCases() {
+    const std::vector<std::string> first = WorkedCase("12 5 50 1").Outputs();
+    return {
+        {"voltage beyond a double", "1e309", "5", "50", "1", first},
+        {"first product overflows", "1e308", "5", "50", "1", first},
+        {"capacitance overflows", "12", "5", "50", "1e308", first},
+        {"diode current overflows after two outputs",
+         "1000000",
+         "100",
+         "1000",
+         "1.5e308",
+         // Capacitance and diode voltage are new (the capacitance printed in
+         // full, 305 digits); the two nodes after the fault never ran.
+         {"1500000", "1.45", "238853503184713*", "15.6"}},
+    };
+}
 
 TEST_F(ProgramTest, AnOverflowIsReportedOnceAndEndsWithExitCodeOne) {
-    for (const TFaultCase& c : kFaultCases) {
+    const TWorkedCase& first = WorkedCase("12 5 50 1");
+    for (const TFaultCase& c : FaultCases()) {
         SCOPED_TRACE(c.Name);
         Toolkit().Reset();
-        Reports.clear();
+        Reports().clear();
         std::vector<std::string> before;
         const int code = Run("rectifier", [&] {
-            TypeInputs("12", "5", "50", "1");
+            TypeInputs(first.U.c_str(), first.P.c_str(), first.F.c_str(), first.I.c_str());
             Press();
             before = Outputs();
             TypeInputs(c.U, c.P, c.F, c.I);
@@ -210,11 +185,11 @@ TEST_F(ProgramTest, AnOverflowIsReportedOnceAndEndsWithExitCodeOne) {
             ADD_FAILURE() << "the press went on after the fault";
         });
         EXPECT_EQ(code, 1);
-        ASSERT_EQ(Reports.size(), 1u);
-        EXPECT_TRUE(Reports[0].starts_with("Exception Exception in module ")) << Reports[0];
-        EXPECT_TRUE(Reports[0].ends_with(".\nFloating point overflow")) << Reports[0];
+        ASSERT_EQ(Reports().size(), 1u);
+        EXPECT_TRUE(Reports()[0].starts_with("Exception Exception in module ")) << Reports()[0];
+        EXPECT_TRUE(Reports()[0].ends_with(".\nFloating point overflow")) << Reports()[0];
         ASSERT_NE(Built, nullptr);
-        EXPECT_EQ(before, (std::vector<std::string>{"18", "1.45", "5307.85562632696", "15.6"}));
+        EXPECT_EQ(before, first.Outputs());
         const std::vector<std::string> after = Outputs();
         for (std::size_t k = 0; k < after.size(); ++k) {
             const std::string& want = c.After[k];

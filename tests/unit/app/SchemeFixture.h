@@ -9,6 +9,7 @@
 #include "controls/Win.h"
 #include "err/err.h"
 #include "share/Share.h"
+#include "tests/support/GlobalsFixture.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,12 @@
 #include <memory>
 #include <string>
 
-class SchemeFixture : public ::testing::Test {
+class SchemeFixture : public SchemeGlobalsTest {
   protected:
     static tk::headless::HeadlessBackend& Toolkit() { return tk::headless::HeadlessBackend::Get(); }
 
     void SetUp() override {
+        SchemeGlobalsTest::SetUp();
         Toolkit().Reset();
         DisableLinks();
         FreeDeferredInit();
@@ -35,6 +37,7 @@ class SchemeFixture : public ::testing::Test {
         FreeDeferredInit();
         DisableLinks();
         Toolkit().Reset();
+        SchemeGlobalsTest::TearDown();
     }
 
     void Build() { Scheme = std::make_unique<TClassMainForm_1237C90>(); }

@@ -6,6 +6,8 @@
 #include "controls/ndEdit.h"
 #include "controls/ndImage.h"
 #include "controls/ndLabel.h"
+#include "tests/support/WorkedCases.h"
+#include "text/Cp1251.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -203,15 +205,21 @@ TEST_F(SchemeTest, MainWindowIsAFixedHiddenWindowUntilStart) {
 TEST_F(SchemeTest, AClickComputesTheFourOutputs) {
     Build();
     Scheme->MainForm->Start();
-    SetInputs("12", "5", "50", "1");
-    Press();
-    EXPECT_EQ(TextOf("EditDiodeVoltage"), "18");
-    EXPECT_EQ(TextOf("EditDiodeCurrent"), "1.45");
-    EXPECT_EQ(TextOf("EditCapacitance"), "5307.85562632696");
-    EXPECT_EQ(TextOf("EditCapacitorVoltage"), "15.6");
-    // The inputs are left as typed.
-    EXPECT_EQ(TextOf("EditVoltage"), "12");
-    EXPECT_EQ(TextOf("EditCurrent"), "1");
+    for (const TWorkedCase& c : WorkedCases()) {
+        SCOPED_TRACE(c.Name);
+        // The boxes hold Windows-1251 text; the table is written as typed.
+        const std::string u = Utf8ToCp1251(c.U), p = Utf8ToCp1251(c.P), f = Utf8ToCp1251(c.F),
+                          i = Utf8ToCp1251(c.I);
+        SetInputs(u.c_str(), p.c_str(), f.c_str(), i.c_str());
+        Press();
+        EXPECT_EQ(TextOf("EditDiodeVoltage"), c.DiodeVoltage);
+        EXPECT_EQ(TextOf("EditDiodeCurrent"), c.DiodeCurrent);
+        EXPECT_EQ(TextOf("EditCapacitance"), c.Capacitance);
+        EXPECT_EQ(TextOf("EditCapacitorVoltage"), c.CapacitorVoltage);
+        // The inputs are left as typed.
+        EXPECT_EQ(TextOf("EditVoltage"), u);
+        EXPECT_EQ(TextOf("EditCurrent"), i);
+    }
 }
 
 TEST_F(SchemeTest, NothingFiresBeforeTheStartStep) {

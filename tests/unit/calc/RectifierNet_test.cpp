@@ -3,6 +3,8 @@
 #include "../share/CoreFixture.h"
 
 #include "calc/RectifierNet.h"
+#include "tests/support/WorkedCases.h"
+#include "text/Cp1251.h"
 
 #include <string>
 
@@ -31,32 +33,16 @@ class RectifierNetTest : public CoreTest {
     TRectifierNet Net;
 };
 
-TEST_F(RectifierNetTest, WorkedExamplesAndEdgeCases) {
-    const NetRow rows[] = {
-        {"12 5 50 1", "12", "5", "50", "1", "18", "1.45", "5307.85562632696", "15.6"},
-        {"310 3 50 2", "310", "3", "50", "2", "465", "2.9", "684.884596945415", "403"},
-        {"220 10 50 0.5", "220", "10", "50", "0.5", "330", "0.725", "72.3798494499131", "286"},
-        {"0.3 5 50 1", "0.3", "5", "50", "1", "0.45", "1.45", "212314.225053078", "0.39"},
-        {"all empty", "", "", "", "", "0", "0", "0", "0"},
-        {"ripple 0", "12", "0", "50", "1", "18", "1.45", "0", "15.6"},
-        {"current empty", "12", "5", "50", "", "18", "0", "0", "15.6"},
-        {"comma", "12,5", "5", "50", "1", "187.5", "1.45", "509.554140127389", "162.5"},
-        // "12 В", "5 %", "50 Гц", "1 А" in Windows-1251
-        {"units", "12 \xC2", "5 %", "50 \xC3\xF6", "1 \xC0", "18", "1.45", "5307.85562632696",
-         "15.6"},
-        {"voltage abc", "abc", "5", "50", "1", "0", "1.45", "0", "0"},
-        {"negative", "-12", "5", "50", "1", "-18", "1.45", "-5307.85562632696", "-15.6"},
-        {"1e300", "1e300", "5", "50", "1", "15" + std::string(299, '0'), "1.45",
-         "0." + std::string(295, '0') + "636942675159236", "13" + std::string(299, '0')},
-        {"1e-400 reads as 0", "1e-400", "5", "50", "1", "0", "1.45", "0", "0"},
-    };
-    for (const NetRow& row : rows) {
-        SCOPED_TRACE(row.Name);
-        Run(row);
-        ExpectOutputs(row.DiodeVoltage, row.DiodeCurrent, row.Capacitance, row.CapacitorVoltage);
+TEST_F(RectifierNetTest, WorkedCases) {
+    for (const TWorkedCase& c : WorkedCases()) {
+        SCOPED_TRACE(c.Name);
+        // The boxes hold Windows-1251 text; the table is written as typed.
+        Run({c.Name.c_str(), Utf8ToCp1251(c.U), Utf8ToCp1251(c.P), Utf8ToCp1251(c.F),
+             Utf8ToCp1251(c.I), "", "", "", ""});
+        ExpectOutputs(c.DiodeVoltage, c.DiodeCurrent, c.Capacitance, c.CapacitorVoltage);
         // Pressing again with the same inputs gives identical outputs.
         Net.Press();
-        ExpectOutputs(row.DiodeVoltage, row.DiodeCurrent, row.Capacitance, row.CapacitorVoltage);
+        ExpectOutputs(c.DiodeVoltage, c.DiodeCurrent, c.Capacitance, c.CapacitorVoltage);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "RectCalcFixture.h"
 
 #include "calc/RectifierNet.h"
+#include "tests/support/WorkedCases.h"
 
 #include <cstring>
 #include <string>
@@ -13,13 +14,30 @@ namespace {
 using RectCalcTest = RectCalcFixture;
 
 TEST_F(RectCalcTest, SingleFormPrintsCaptionValueAndUnit) {
-    const CliResult r = Run({"12", "5", "50", "1"});
+    for (const TWorkedCase& c : WorkedCases()) {
+        SCOPED_TRACE(c.Name);
+        const CliResult r = Run({c.U, c.P, c.F, c.I});
+        EXPECT_EQ(r.Code, kExitOk);
+        EXPECT_EQ(r.Out, "Напряжение диодов\t" + c.DiodeVoltage + "\tВ\n" + "Ток диодов\t" +
+                             c.DiodeCurrent + "\tА\n" + "Ёмкость конденсатора, не менее\t" +
+                             c.Capacitance + "\tмкФ\n" + "Напряжение конденсатора\t" +
+                             c.CapacitorVoltage + "\tВ\n");
+    }
+    // Clean numbers give no reading warnings.
+    const TWorkedCase& first = WorkedCase("12 5 50 1");
+    EXPECT_EQ(Run({first.U, first.P, first.F, first.I}).Err, "");
+}
+
+TEST_F(RectCalcTest, BatchGivesEveryWorkedCase) {
+    std::string input, expected;
+    for (const TWorkedCase& c : WorkedCases()) {
+        input += c.U + '\t' + c.P + '\t' + c.F + '\t' + c.I + '\n';
+        expected += c.BatchLine() + '\n';
+    }
+    // Lenient readings warn on stderr; the outputs and the exit code are the point here.
+    const CliResult r = Run({"--batch"}, input);
     EXPECT_EQ(r.Code, kExitOk);
-    EXPECT_EQ(r.Out, "Напряжение диодов\t18\tВ\n"
-                     "Ток диодов\t1.45\tА\n"
-                     "Ёмкость конденсатора, не менее\t5307.85562632696\tмкФ\n"
-                     "Напряжение конденсатора\t15.6\tВ\n");
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, expected);
 }
 
 TEST_F(RectCalcTest, ArgumentForms) {
@@ -71,6 +89,7 @@ TEST_F(RectCalcTest, HelpAndVersion) {
 }
 
 TEST_F(RectCalcTest, BatchLinesGiveOutputsOrErrorsAndGoOn) {
+    const std::string first = WorkedCase("12 5 50 1").BatchLine();
     const CliResult r = Run({"--batch"}, "12\t5\t50\t1\r\n"
                                          "1e309\t5\t50\t1\n"
                                          "12\t5\t50\n"
@@ -80,14 +99,14 @@ TEST_F(RectCalcTest, BatchLinesGiveOutputsOrErrorsAndGoOn) {
                                          "1\t2\t3\t4\t5\n"
                                          "220\t10\t50\t0.5");
     EXPECT_EQ(r.Code, kExitFault);
-    EXPECT_EQ(r.Out, "18\t1.45\t5307.85562632696\t15.6\n"
-                     "ERROR\tFloating point overflow\n"
-                     "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 3\n"
-                     "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 1\n"
-                     "465\t2.9\t684.884596945415\t403\n"
-                     "0\t0\t0\t0\n"
-                     "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 5\n"
-                     "330\t0.725\t72.3798494499131\t286\n");
+    EXPECT_EQ(r.Out, first + "\n" +
+                         "ERROR\tFloating point overflow\n"
+                         "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 3\n"
+                         "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 1\n" +
+                         WorkedCase("310 3 50 2").BatchLine() + "\n" +
+                         WorkedCase("all empty").BatchLine() + "\n" +
+                         "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 5\n" +
+                         WorkedCase("220 10 50 0.5").BatchLine() + "\n");
 }
 
 TEST_F(RectCalcTest, CleanBatchExitsZeroAndEmptyInputGivesNothing) {
@@ -98,14 +117,14 @@ TEST_F(RectCalcTest, CleanBatchExitsZeroAndEmptyInputGivesNothing) {
 }
 
 TEST_F(RectCalcTest, BatchSurvivesHugeAndBinaryLines) {
+    const std::string first = WorkedCase("12 5 50 1").BatchLine();
     TRectifierNet net;
     bool ok = true;
     const std::string mb(1 << 20, '9');
     EXPECT_EQ(RunBatchLine(net, mb + "\t5\t50\t1", ok), "ERROR\tFloating point overflow");
     EXPECT_FALSE(ok);
     ok = true;
-    EXPECT_EQ(RunBatchLine(net, std::string(1 << 20, '0') + "12\t5\t50\t1", ok),
-              "18\t1.45\t5307.85562632696\t15.6");
+    EXPECT_EQ(RunBatchLine(net, std::string(1 << 20, '0') + "12\t5\t50\t1", ok), first);
     EXPECT_TRUE(ok);
     // Every byte value 16 times over; 37 is odd, so i × 37 mod 256 meets the
     // tab exactly once in every 256 bytes: 16 tabs, 17 fields.
@@ -124,7 +143,7 @@ TEST_F(RectCalcTest, BatchSurvivesHugeAndBinaryLines) {
             noise.push_back(static_cast<char>(b));
     ok = true;
     EXPECT_EQ(RunBatchLine(net, noise + "12\t" + noise + "5\t" + noise + "50\t" + noise + "1", ok),
-              "18\t1.45\t5307.85562632696\t15.6");
+              first);
     EXPECT_TRUE(ok);
     // Invalid UTF-8 becomes "?", which reads as nothing: only digits count.
     ok = true;
@@ -132,7 +151,7 @@ TEST_F(RectCalcTest, BatchSurvivesHugeAndBinaryLines) {
                            "1\xFF"
                            "2\t5\t50\t1",
                            ok),
-              "18\t1.45\t5307.85562632696\t15.6");
+              first);
 }
 
 } // namespace

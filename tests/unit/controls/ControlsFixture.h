@@ -6,6 +6,7 @@
 #include "controls/Win.h"
 #include "err/err.h"
 #include "share/Share.h"
+#include "tests/support/GlobalsFixture.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,14 @@
 #include <string>
 #include <vector>
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public ControlGlobalsTest {
   protected:
     void SetUp() override {
+        ControlGlobalsTest::SetUp();
         InitFpu();
         StartErrorModule();
         EnableLinks();
         Tk().Reset();
-        ScreenDpiY = 0;
         StartControlUnit();
         Form = Tk().NewWindow(nullptr, "form");
     }
@@ -29,6 +30,7 @@ class ControlsTest : public ::testing::Test {
     void TearDown() override {
         DisableLinks();
         StopErrorModule();
+        ControlGlobalsTest::TearDown();
     }
 
     static tk::headless::HeadlessBackend& Tk() { return tk::headless::HeadlessBackend::Get(); }

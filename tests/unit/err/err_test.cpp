@@ -13,49 +13,24 @@
 
 namespace {
 
-struct ExitCalled {
-    int Code;
-};
-
-std::vector<std::string> Reports;
-std::vector<std::string> FallbackBoxes;
-
-class ErrTest : public ::testing::Test {
+// The error module's outputs are recorded: reports and fallback boxes are
+// kept, and the exit hook throws instead of ending the process.
+class ErrTest : public CoreGlobalsTest {
   protected:
     void SetUp() override {
+        CoreGlobalsTest::SetUp();
         InitFpu();
-        Reports.clear();
-        FallbackBoxes.clear();
-        SavedReport = ShowReportHook;
-        SavedFallback = ShowFallbackHook;
-        SavedExit = ExitHook;
-        ShowReportHook = [](const std::string& text) { Reports.push_back(text); };
-        ShowFallbackHook = [](const std::string& text) { FallbackBoxes.push_back(text); };
-        ExitHook = [](int code) { throw ExitCalled{code}; };
+        RecordReports();
     }
     void TearDown() override {
         StopErrorModule();
-        ShowReportHook = SavedReport;
-        ShowFallbackHook = SavedFallback;
-        ExitHook = SavedExit;
-    }
-    template <class F> static int ExitCodeOf(F&& f) {
-        try {
-            f();
-        } catch (const ExitCalled& e) {
-            return e.Code;
-        }
-        return -1;
+        CoreGlobalsTest::TearDown();
     }
     static std::string ProgramPath() {
         char buf[PATH_MAX];
         const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
         return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
     }
-
-    TShowTextHook SavedReport = nullptr;
-    TShowTextHook SavedFallback = nullptr;
-    TExitHook SavedExit = nullptr;
 };
 
 TEST_F(ErrTest, FpuWordIsExtendedPrecisionNearestAllMasked) {
@@ -276,9 +251,9 @@ TEST_F(ErrTest, UnhandledExceptionIsReportedOnceAndEndsWithCodeOne) {
     const auto fault = CatchFault([] { (void)StrToReal("1e309"); });
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(ExitCodeOf([&] { HandleUnhandled(*fault); }), 1);
-    ASSERT_EQ(Reports.size(), 1u);
-    EXPECT_EQ(Reports[0], BuildErrorReport(*fault, fault->Address));
-    EXPECT_TRUE(FallbackBoxes.empty());
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], BuildErrorReport(*fault, fault->Address));
+    EXPECT_TRUE(FallbackBoxes().empty());
 }
 
 TEST_F(ErrTest, WithoutTheModuleFaultsTakeTheFallbackPath) {
@@ -297,13 +272,13 @@ TEST_F(ErrTest, WithoutTheModuleFaultsTakeTheFallbackPath) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
-        FallbackBoxes.clear();
+        FallbackBoxes().clear();
         EXPECT_EQ(ExitCodeOf(row.Raise), row.Code);
-        ASSERT_EQ(FallbackBoxes.size(), 1u);
-        EXPECT_EQ(FallbackBoxes[0].substr(0, 21),
+        ASSERT_EQ(FallbackBoxes().size(), 1u);
+        EXPECT_EQ(FallbackBoxes()[0].substr(0, 21),
                   "Runtime error " + std::to_string(row.Code) + " at ");
-        EXPECT_EQ(FallbackBoxes[0].size(), 29u);
-        EXPECT_TRUE(Reports.empty());
+        EXPECT_EQ(FallbackBoxes()[0].size(), 29u);
+        EXPECT_TRUE(Reports().empty());
     }
     // Before the module starts and after it stops alike.
     StartErrorModule();

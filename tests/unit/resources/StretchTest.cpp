@@ -1,6 +1,6 @@
 // The two stretch modes: the smooth one averages by area, the fast one keeps
 // whole source rows and columns; neither accepts a size it cannot serve.
-#include "toolkit/Stretch.h"
+#include "text/Stretch.h"
 
 #include "resources/Images.h"
 

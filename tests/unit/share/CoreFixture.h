@@ -5,14 +5,16 @@
 
 #include "err/err.h"
 #include "share/Share.h"
+#include "tests/support/GlobalsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public CoreGlobalsTest {
   protected:
     void SetUp() override {
+        CoreGlobalsTest::SetUp();
         InitFpu();
         StartErrorModule();
         EnableLinks();
@@ -20,6 +22,7 @@ class CoreTest : public ::testing::Test {
     void TearDown() override {
         DisableLinks();
         StopErrorModule();
+        CoreGlobalsTest::TearDown();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "toolkit/Stretch.h"
+#include "text/Stretch.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,8 @@
-// Windows-1251 text conversions for the toolkit boundary: program texts are
-// Windows-1251 bytes, FLTK and the terminal speak UTF-8, Win32 speaks UTF-16.
-// Pure functions with no GUI dependency. A character the code page lacks,
-// and every byte of malformed UTF-8 or every lone surrogate, becomes "?".
+// Windows-1251 text conversions: program texts are Windows-1251 bytes, FLTK
+// and the terminal speak UTF-8, Win32 speaks UTF-16. Pure functions with no
+// GUI dependency, for the backends, rectcalc and the error module alike. A
+// character the code page lacks, and every byte of malformed UTF-8 or every
+// lone surrogate, becomes "?".
 // The unassigned byte 0x98 maps to U+0098 and back, so no byte is lost.
 #pragma once
 
