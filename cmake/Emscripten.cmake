@@ -33,6 +33,10 @@ add_link_options(-fexceptions)
 # The WebAssembly inlined into the output: Node 20 loads a separate .wasm only
 # with --no-experimental-fetch, and the page must be one file.
 add_link_options(-sSINGLE_FILE=1)
+# The fault reports take the caller's address (__builtin_return_address):
+# WebAssembly has none of its own, and without the offset converter the call
+# aborts the module. With it the address is the offset in the code section.
+add_link_options(-sUSE_OFFSET_CONVERTER=1)
 # The heap grows with what the program allocates instead of aborting.
 add_link_options(-sALLOW_MEMORY_GROWTH=1)
 
