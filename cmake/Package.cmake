@@ -26,7 +26,8 @@ add_custom_target(package-windows
 # build it takes the page just built; elsewhere the one of RECT_WEB_HTML, when
 # there is one.
 if(TARGET rectifier AND EMSCRIPTEN)
-  set(rect_web_html $<TARGET_FILE:rectifier>)
+  # The page is made beside the linked script.
+  set(rect_web_html $<TARGET_FILE_DIR:rectifier>/rectifier.html)
   set(rect_web_depends rectifier)
 else()
   set(RECT_WEB_HTML ${PROJECT_SOURCE_DIR}/build-web/rectifier.html
