@@ -3,15 +3,17 @@
 # Node, then each tests/web/*_test.py with Debian's /usr/bin/python3 (whose
 # Selenium drives headless Chromium).
 #   tests/web/run-web-tests.sh [LINUX_BUILD] [WEB_BUILD]   (default build, build-web)
-# A page test finds the page through the environment: RECT_WEB_BUILD is the web
-# build folder (absolute), RECT_LINUX_BUILD the Linux one. It ends with 0 when
-# it passed, 77 when it could not run here (it says why; counted as skipped,
-# never as passed), anything else when it failed.
+# A page test finds the page through the environment: RECT_WEB_PAGE is
+# rectifier.html, RECT_WEB_BUILD the web build folder and RECT_LINUX_BUILD the
+# Linux one (all absolute). It ends with 0 when it passed, 77 when it could not
+# run here (it says why; counted as skipped, never as passed), anything else
+# when it failed.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 RECT_LINUX_BUILD=$(realpath -m "${1:-build}")
 RECT_WEB_BUILD=$(realpath -m "${2:-build-web}")
-export RECT_LINUX_BUILD RECT_WEB_BUILD
+RECT_WEB_PAGE=$RECT_WEB_BUILD/rectifier.html
+export RECT_LINUX_BUILD RECT_WEB_BUILD RECT_WEB_PAGE
 
 passed=()
 skipped=()
