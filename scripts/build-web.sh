@@ -16,7 +16,13 @@ bash scripts/deps.sh --web
 # configuring links test programs, so it is needed before CMake's launchers.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRECT_WERROR=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+# Only the two programs: every emcc link is slow, and the rest is for tests
+# and tools that the web build does not run.
+targets=(rectcalc)
+if cmake --build "$BUILD" --target help | grep -q '^rectifier:'; then
+  targets+=(rectifier)
+fi
+cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
 for out in rectcalc.js rectifier.html; do
   if [ -f "$BUILD/$out" ]; then
