@@ -13,6 +13,10 @@ set(RECT_BUILD_BENCH OFF)
 set(RECT_BUILD_GUI OFF)
 set(RECT_SANITIZE OFF)
 
+# The calculation needs nothing here: it computes in TExtended (integers) on
+# every target, and WebAssembly has no x87 control word to set (FpuNone.cpp).
+# Its long double is a 128-bit software type, which the program never uses.
+
 # emcc finds its own JavaScript modules (acorn, terser) only through NODE_PATH;
 # the launchers set it for every compile and link, so a plain
 # `cmake --build build-web` works outside the build script too.

@@ -16,9 +16,9 @@ import zlib
 
 
 def load_page_tool(path):
-    spec = importlib.util.spec_from_file_location("make_page", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("make_page", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
