@@ -319,6 +319,18 @@ mergeInto(LibraryManager.library, {
     if (t) clearTimeout(t);
     delete RectDom.timers[id];
   },
+  // The return address of a frame as the report shows it: the offset of the
+  // call in the WebAssembly code, which the browser's stack trace gives, or
+  // 0 when it does not.
+  emscripten_return_address__deps: [],
+  emscripten_return_address: function(level) {
+    var lines = (new Error().stack || '').split('\n');
+    if (lines[0] === 'Error') lines.shift();
+    // lines[0] is this function, lines[1] the one asking, lines[2] its caller.
+    var frame = lines[level + 2] || '';
+    var m = /wasm-function\[\d+\]:0x([0-9a-f]+)/.exec(frame);
+    return m ? parseInt(m[1], 16) : 0;
+  },
   rectdom_page_name: function() {
     var path = (location.pathname || '').split('/');
     var name = decodeURIComponent(path[path.length - 1] || 'rectifier.html');
