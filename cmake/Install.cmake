@@ -24,7 +24,7 @@ foreach(program rectifier rectcalc)
   endif()
 endforeach()
 
-if(NOT UNIX OR APPLE)
+if(NOT UNIX OR APPLE OR EMSCRIPTEN)
   return()
 endif()
 

@@ -1,6 +1,7 @@
 # Packages. On Linux `cpack -G DEB` in the build folder makes a Debian package
 # of everything cmake/Install.cmake installs; the target package-windows zips
-# the two programs of a Windows build (build-win/bin) when there is one.
+# the two programs of a Windows build (build-win/bin) when there is one, and
+# package-web copies the page of a web build (build-web/rectifier.html).
 # Include after cmake/Install.cmake.
 if(NOT DEFINED RECT_PACKAGE_NAME)
   message(FATAL_ERROR "cmake/Package.cmake needs cmake/Install.cmake included first")
@@ -19,7 +20,32 @@ add_custom_target(package-windows
   COMMENT "Zipping the Windows programs from ${RECT_WINDOWS_BIN}"
   VERBATIM)
 
-if(WIN32 OR APPLE OR NOT UNIX)
+# --- web page ------------------------------------------------------------------
+# The page is one file: package-web copies it into
+# <name>-<version>-web/rectifier.html beside the other packages. In the web
+# build it takes the page just built; elsewhere the one of RECT_WEB_HTML, when
+# there is one.
+if(TARGET rectifier AND EMSCRIPTEN)
+  # The page is made beside the linked script.
+  set(rect_web_html $<TARGET_FILE_DIR:rectifier>/rectifier.html)
+  set(rect_web_depends rectifier)
+else()
+  set(RECT_WEB_HTML ${PROJECT_SOURCE_DIR}/build-web/rectifier.html
+      CACHE FILEPATH "rectifier.html of a web build")
+  set(rect_web_html ${RECT_WEB_HTML})
+  set(rect_web_depends)
+endif()
+add_custom_target(package-web
+  COMMAND ${CMAKE_COMMAND} -DHTML=${rect_web_html}
+          -DOUT_DIR=${PROJECT_BINARY_DIR}/${RECT_PACKAGE_NAME}-${PROJECT_VERSION}-web
+          -P ${PROJECT_SOURCE_DIR}/packaging/WebCopy.cmake
+  COMMENT "Copying the web page into ${RECT_PACKAGE_NAME}-${PROJECT_VERSION}-web"
+  VERBATIM)
+if(rect_web_depends)
+  add_dependencies(package-web ${rect_web_depends})
+endif()
+
+if(WIN32 OR APPLE OR NOT UNIX OR EMSCRIPTEN)
   return()
 endif()
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
 # Safe to run again: apt-get skips what is already there.
+#   scripts/deps.sh          # build, tests, ARM64 and Windows
+#   scripts/deps.sh --web    # only what the web build and its tests add
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +20,12 @@ PACKAGES=(
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64)
 # The ARM64 cross-build and qemu-user to run its tests.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
+# The web build and its tests: emscripten and Node for the page and
+# rectcalc.js, headless Chromium driven by Selenium (Debian's modules are for
+# /usr/bin/python3), fontTools' pyftsubset to cut the embedded fonts. Only
+# `deps.sh --web` (scripts/build-web.sh, the web stage of the test command)
+# installs them; a machine with Node from elsewhere keeps it.
+WEB_PACKAGES=(emscripten chromium chromium-driver python3-selenium python3-fonttools)
 
 missing() {
   for p in "$@"; do
@@ -42,6 +50,12 @@ install() {
   # shellcheck disable=SC2086
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $recommends $want
 }
+
+if [ "${1:-}" = --web ]; then
+  # Node: emscripten depends on it; any nodejs (Debian's or a newer one) does.
+  install --no-install-recommends "${WEB_PACKAGES[@]}"
+  exit 0
+fi
 
 install --no-install-recommends "${PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
 if [ "${RECT_NO_WINDOWS:-0}" != 1 ]; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up everything and runs every test: unit tests (normal and sanitized
 # builds), the command-line tests, the real-window tests under Xvfb (bare
-# and with a window manager), the ARM64 build under qemu and the Windows
-# build under Wine.
+# and with a window manager), the ARM64 build under qemu, the Windows
+# build under Wine and the web build under Node and headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,6 +50,17 @@ RECT_LINUX_BUILD="$PWD/build" bash tests/wine/run-wine-tests.sh
 
 echo "== size of the shipped programs (Release builds)"
 JOBS=$JOBS bash scripts/size-report.sh
+
+echo "== web build (emscripten): rectcalc.js under Node, the page in headless Chromium"
+JOBS=$JOBS bash scripts/build-web.sh
+web_rc=0
+bash tests/web/run-web-tests.sh build build-web || web_rc=$?
+if [ "$web_rc" -eq 77 ]; then
+  echo "== web tests: SKIPPED, none could run here"
+elif [ "$web_rc" -ne 0 ]; then
+  exit "$web_rc"
+fi
+cmake --build build --target package-web
 
 echo "== Debian package (builds, lints; as root installs, runs and removes it)"
 ctest --test-dir build -L package --output-on-failure
