@@ -273,7 +273,10 @@ void WebBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon) 
     // The page waits for OK with the program suspended. Inside a call from
     // the page (an event handler) the stack cannot be suspended: the box is
     // shown and the call goes on.
-    rectdom_message_box(Cp1251ToUtf8(text).c_str(), shown.c_str());
+    if (depth_ > 0)
+        rectdom_show_box(Cp1251ToUtf8(text).c_str(), shown.c_str());
+    else
+        rectdom_message_box(Cp1251ToUtf8(text).c_str(), shown.c_str());
 }
 
 std::uint32_t WebBackend::RegisterMessage(std::string_view name) {

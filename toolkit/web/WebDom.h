@@ -45,6 +45,8 @@ void rectdom_press_begin();
 void rectdom_press_end();
 // Blocking (the program's stack is suspended while the page waits).
 void rectdom_message_box(const char* text, const char* caption);
+// The same box without waiting, for a call from inside an event of the page.
+void rectdom_show_box(const char* text, const char* caption);
 void rectdom_wait();
 // Ends a rectdom_wait.
 void rectdom_wake();

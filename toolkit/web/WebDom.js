@@ -295,6 +295,9 @@ mergeInto(LibraryManager.library, {
       Module['rectShowBox'](t, c, function() { wakeUp(); });
     });
   },
+  rectdom_show_box: function(text, caption) {
+    Module['rectShowBox'](UTF8ToString(text), UTF8ToString(caption), function() {});
+  },
   rectdom_wait: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       if (RectDom.wakeSoon) { RectDom.wakeSoon = false; setTimeout(wakeUp, 0); return; }
