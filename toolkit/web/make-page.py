@@ -47,6 +47,25 @@ def subset_woff(path):
     return out.getvalue()
 
 
+WASM_URI = 'wasmBinaryFile="data:application/octet-stream;base64,'
+
+
+def split_wasm(code):
+    """Hands the inlined WebAssembly to the module as bytes decoded with atob.
+    Left as a data: URL, Chromium fetches it through its network stack, which
+    costs a loaded machine 100 ms and more of the start-up."""
+    start = code.find(WASM_URI)
+    if start < 0:
+        sys.exit("make-page.py: no inlined WebAssembly in the script")
+    begin = start + len(WASM_URI)
+    end = code.index('"', begin)
+    wasm = code[begin:end]
+    decode = ("Module.wasmBinary = (function(s) { var b = atob(s), a = new Uint8Array(b.length);"
+              " for (var i = 0; i < b.length; i++) a[i] = b.charCodeAt(i); return a; })(\"%s\");\n"
+              % wasm)
+    return decode + code[:begin] + code[end:]
+
+
 def main():
     template, script, ttf, licence, output = sys.argv[1:6]
     with open(template, encoding="utf-8") as f:
@@ -56,6 +75,7 @@ def main():
         text = html.escape(f.read()).replace("</", "&lt;/")
     with open(script, encoding="utf-8") as f:
         code = f.read().replace("</script", "<\\/script")
+    code = split_wasm(code)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}", "<script>\n" + code + "\n</script>")
     with open(output, "w", encoding="utf-8") as f:
