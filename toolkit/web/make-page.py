@@ -51,19 +51,20 @@ WASM_URI = 'wasmBinaryFile="data:application/octet-stream;base64,'
 
 
 def split_wasm(code):
-    """Hands the inlined WebAssembly to the module as bytes decoded with atob.
-    Left as a data: URL, Chromium fetches it through its network stack, which
-    costs a loaded machine 100 ms and more of the start-up."""
+    """Takes the inlined WebAssembly out of the script: it goes into a block of
+    its own that the script decodes with atob. Left as a data: URL in the
+    script, Chromium parses it with the code and then fetches it through its
+    network stack, which costs a loaded machine 100 ms and more at start-up.
+    Answers the base64 text and the script without it."""
     start = code.find(WASM_URI)
     if start < 0:
         sys.exit("make-page.py: no inlined WebAssembly in the script")
     begin = start + len(WASM_URI)
     end = code.index('"', begin)
-    wasm = code[begin:end]
     decode = ("Module.wasmBinary = (function(s) { var b = atob(s), a = new Uint8Array(b.length);"
-              " for (var i = 0; i < b.length; i++) a[i] = b.charCodeAt(i); return a; })(\"%s\");\n"
-              % wasm)
-    return decode + code[:begin] + code[end:]
+              " for (var i = 0; i < b.length; i++) a[i] = b.charCodeAt(i); return a; })"
+              "(document.getElementById('rect-wasm').textContent);\n")
+    return code[begin:end], decode + code[:begin] + code[end:]
 
 
 def main():
@@ -75,9 +76,11 @@ def main():
         text = html.escape(f.read()).replace("</", "&lt;/")
     with open(script, encoding="utf-8") as f:
         code = f.read().replace("</script", "<\\/script")
-    code = split_wasm(code)
+    wasm, code = split_wasm(code)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
-    page = page.replace("{{{ SCRIPT }}}", "<script>\n" + code + "\n</script>")
+    page = page.replace("{{{ SCRIPT }}}",
+                        '<script type="application/octet-stream" id="rect-wasm">' + wasm +
+                        "</script>\n<script>\n" + code + "\n</script>")
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 
