@@ -52,15 +52,18 @@ def wait_for(fn, timeout=30.0, what="condition"):
 
 
 def main():
-    """unittest's main, but exit 77 (skipped) when there is no browser to test in."""
+    """unittest's main, but exit 77 (skipped) when there is no browser to test in.
+    unittest exits 1 when a test failed."""
     if not (os.path.exists(CHROMIUM) and os.path.exists(CHROMEDRIVER)):
         print("SKIP: chromium or chromium-driver is not installed")
         sys.exit(SKIP)
     try:
         import selenium  # noqa: F401
     except ImportError:
-        print("SKIP: python3-selenium is not installed")
-        sys.exit(SKIP)
+        # The browser is there, so the tests could run: a missing driver
+        # module is a broken set-up (scripts/deps.sh --web), not a skip.
+        print("FAIL: python3-selenium is not installed for " + sys.executable)
+        sys.exit(1)
     if not os.path.exists(page_path()):
         print("FAIL: no page at " + page_path())
         sys.exit(1)
