@@ -460,9 +460,13 @@ template <class Iface> bool WControl<Iface>::OnDomEvent(DomEvent type, int a, in
     case DomEvent::MouseUp:
         fireMouse(this->onMouseUp_, Mouse(a, b, c));
         return false;
-    case DomEvent::MouseMove:
+    case DomEvent::MouseMove: {
+        std::int32_t x = b, y = c;
+        this->ClientToScreen(x, y);
+        b_.SetPointer(x, y);
         fireMouse(this->onMouseMove_, Mouse(0, b, c));
         return false;
+    }
     case DomEvent::Wheel: {
         if (!this->onMouseWheel_)
             return false;

@@ -25,7 +25,6 @@ void rectdom_set_font(int id, const char* family, int px, int style);
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
 void rectdom_set_edge(int id, int edge);
 void rectdom_focus(int id);
-void rectdom_blur(int id);
 void rectdom_measure(const char* family, int px, int style, const char* utf8, int* w, int* h);
 void rectdom_edit_selection(int id, int* start, int* end);
 void rectdom_edit_set_selection(int id, int start, int end);
@@ -77,7 +76,6 @@ enum class DomEvent : int {
     Leave = 11,
     Wheel = 12, // a: delta (Windows units), b: x, c: y
     DblClick = 13,
-    Close = 14, // the page is being left
 };
 
 } // namespace tk::web

@@ -196,10 +196,6 @@ mergeInto(LibraryManager.library, {
     var el = RectDom.els[id];
     if (el) el.focus({preventScroll: true});
   },
-  rectdom_blur: function(id) {
-    var el = RectDom.els[id];
-    if (el) el.blur();
-  },
   rectdom_measure: function(family, px, style, text, wp, hp) {
     var c = RectDom.measureCtx || (RectDom.measureCtx = document.createElement('canvas').getContext('2d'));
     c.font = ((style & 2) ? 'italic ' : '') + ((style & 1) ? 'bold ' : '') + px + 'px "' +
