@@ -22,10 +22,12 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64)
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
 # The web build and its tests: emscripten and Node for the page and
 # rectcalc.js, headless Chromium driven by Selenium (Debian's modules are for
-# /usr/bin/python3), fontTools' pyftsubset to cut the embedded fonts. Only
+# /usr/bin/python3), fontTools' pyftsubset to cut the embedded font (Liberation
+# Sans, as the Linux window uses). Only
 # `deps.sh --web` (scripts/build-web.sh, the web stage of the test command)
 # installs them; a machine with Node from elsewhere keeps it.
-WEB_PACKAGES=(emscripten chromium chromium-driver python3-selenium python3-fonttools)
+WEB_PACKAGES=(emscripten chromium chromium-driver python3-selenium python3-fonttools
+  fonts-liberation)
 
 missing() {
   for p in "$@"; do

@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""Faults and endings in the page: an overflow shows the report box (caption
+"Error", the desktop's two lines, OK) while the calculator takes no input;
+after OK the page shows that the program ended with exit code 1 and offers
+to start it again. "?ih" and "?/ih" show the information box and nothing
+else, then exit code 0."""
+import re
+import unittest
+
+import rectpage
+from rectpage import Browser, CalculatorPage, INPUTS, OUTPUTS, wait_for
+from selenium.webdriver.common.keys import Keys
+
+INFO_TEXT = "Сделано в Nodra."
+
+
+class EndingTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def controls_disabled(self, page):
+        return page.js("return Array.from(document.querySelectorAll('#rect-host input,"
+                       " #rect-host button')).map(e => e.disabled);")
+
+    def test_overflow_reports_once_then_the_page_shows_exit_code_1(self):
+        overflow_rows = [r for r in rectpage.golden_rows() if r[4] == "ERROR"]
+        self.assertEqual(overflow_rows[0][5], "Floating point overflow")
+        p = CalculatorPage(self.browser).wait_started()
+        p.enter_inputs(["12", "5", "50", "1"])
+        p.press()
+        wait_for(lambda: p.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 10, "results")
+        p.enter_inputs(overflow_rows[0][:4])
+        p.press()
+        caption, text = wait_for(p.box, 10, "the report box")
+        self.assertEqual(caption, "Error")
+        self.assertRegex(text, r"\AException Exception in module rectifier\.html at [0-9A-F]{8}\."
+                               r"\nFloating point overflow\Z")
+        self.assertEqual(p.js("return document.activeElement.id"), "rect-box-ok")
+        # The calculator takes no input while the box is up.
+        self.assertTrue(p.js("return document.getElementById('rect-host').inert"))
+        p.js("document.getElementById('rect-host').querySelector('input').focus()")
+        p.keys("7")
+        self.assertEqual(p.outputs(), ["18", "1.45", "5307.85562632696", "15.6"])
+        self.assertEqual([p.value(n) for n in INPUTS], overflow_rows[0][:4])
+        self.assertIsNone(p.exit_code())
+        p.d.find_element(p.By.ID, "rect-box-ok").send_keys(Keys.ENTER)
+        self.assertEqual(wait_for(p.exit_code, 10, "the ended state"), "1")
+        self.assertIsNone(p.box())
+        self.assertTrue(all(self.controls_disabled(p)))
+        self.assertEqual(len(self.controls_disabled(p)), len(INPUTS) + len(OUTPUTS) + 1)
+        # Starting again loads a fresh program.
+        p.d.find_element(p.By.ID, "rect-restart").click()
+        wait_for(lambda: p.js("return document.readyState") == "complete" and
+                 p.js("return Module.rectEnded !== true && !!document.querySelector("
+                      "'#rect-host .rect-window')"), 30, "the program again")
+        p.wait_started()
+        self.assertIsNone(p.exit_code())
+        self.assertEqual(p.outputs(), ["", "", "", ""])
+        self.assertFalse(any(self.controls_disabled(p)))
+
+    def test_info_switch_shows_the_box_and_nothing_else(self):
+        for query in ("?ih", "?/ih"):
+            with self.subTest(query=query):
+                p = CalculatorPage(self.browser, query)
+                caption, text = wait_for(p.box, 30, "the information box")
+                self.assertEqual((caption, text), ("Nodra Info", INFO_TEXT))
+                self.assertEqual(p.js("return document.querySelectorAll('#rect-host *').length"), 0)
+                p.d.find_element(p.By.ID, "rect-box-ok").click()
+                self.assertEqual(wait_for(p.exit_code, 10, "the ended state"), "0")
+
+    def test_other_queries_start_the_calculator(self):
+        for query in ("?ih=1", "?IH", "?x"):
+            with self.subTest(query=query):
+                p = CalculatorPage(self.browser, query).wait_started()
+                self.assertIsNone(p.box())
+                self.assertIsNone(p.exit_code())
+                self.assertTrue(re.match(r"\A\d+\Z", str(len(p.outputs()))))
+
+
+if __name__ == "__main__":
+    rectpage.main()

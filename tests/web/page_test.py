@@ -1,0 +1,84 @@
+#!/usr/bin/python3
+"""rectifier.html is one self-contained file of at most 1 MB: it opens from
+file://, asks the network for nothing (Chromium's performance log), carries
+the licence of its embedded face, takes the program's title and icon, and
+places the window's client area at 917 x 748 with the layout's rectangles."""
+import os
+import re
+import unittest
+
+import rectpage
+from rectpage import Browser, CalculatorPage, wait_for
+
+LOCAL = ("data:", "blob:", "about:")
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+
+    def test_one_file_of_at_most_a_megabyte(self):
+        size = os.path.getsize(rectpage.page_path())
+        self.assertLessEqual(size, 1024 * 1024)
+        with open(rectpage.page_path(), encoding="utf-8") as f:
+            html = f.read()
+        # Nothing to fetch: no tag's source or link points outside the page.
+        markup = re.sub(r"(?s)(<script[^>]*>).*?</script>", r"\1</script>", html)
+        for ref in re.findall(r'''<[^>]*\s(?:src|href)\s*=\s*["']?([^"'\s>]+)''', markup):
+            with self.subTest(ref=ref[:40]):
+                self.assertTrue(ref.startswith(LOCAL), ref[:80])
+        for ref in re.findall(r"url\(([^)]*)\)", html):
+            with self.subTest(url=ref[:40]):
+                self.assertTrue(ref.strip("'\"").startswith("data:"), ref[:80])
+
+    def test_no_network_request_while_opening_and_calculating(self):
+        b = self.browser
+        b.driver.get_log("performance")  # drop what came before
+        p = CalculatorPage(b).wait_started()
+        p.enter_inputs(["12", "5", "50", "1"])
+        p.press()
+        wait_for(lambda: p.outputs()[0] == "18", 10, "results")
+        page_url = "file://" + os.path.abspath(rectpage.page_path())
+        requests = p.requests()
+        self.assertIn(page_url, requests)  # the log is on: it saw the page itself
+        others = [u for u in requests if u != page_url and not u.startswith(LOCAL)]
+        self.assertEqual(others, [])
+
+    def test_title_icon_licence_and_client_area(self):
+        p = CalculatorPage(self.browser).wait_started()
+        self.assertEqual(p.d.title, "Расчёт выпрямителя")
+        icon = p.js("return document.getElementById('rect-icon').href")
+        self.assertTrue(icon.startswith("data:image/png;base64,") and len(icon) > 100, icon[:60])
+        licence = p.js("return document.getElementById('rect-font-licence').textContent")
+        self.assertIn("Liberation Sans", licence)
+        self.assertIn("Red Hat", licence)
+        self.assertIn("GNU General Public License", licence)
+        self.assertTrue(p.js("return document.fonts.check('13px RectSans')"))
+        window = p.js("var r = document.querySelector('#rect-host .rect-window')"
+                      ".getBoundingClientRect(); return [r.width, r.height];")
+        self.assertEqual(window, [917, 748])
+        # Boxes and the button at the layout's rectangles; labels at their
+        # corner (their size follows the text, as on the desktop).
+        for name, (kind, left, top, width, height) in p.layout.items():
+            with self.subTest(name):
+                r = p.js("var e = arguments[0], w = e.parentElement.getBoundingClientRect(),"
+                         " r = e.getBoundingClientRect();"
+                         " return [r.left - w.left, r.top - w.top, r.width, r.height];",
+                         p.element(name))
+                expected = [left, top] + ([] if kind == "Label" else [width, height])
+                self.assertEqual(r[:len(expected)], expected)
+        # The schematic is drawn: its canvas is not one colour.
+        colours = p.js("var c = arguments[0], d = c.getContext('2d').getImageData(0, 0, c.width,"
+                       " c.height).data, s = new Set(); for (var i = 0; i < d.length; i += 4)"
+                       " s.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]); return s.size;",
+                       p.element("Schematic"))
+        self.assertGreater(colours, 1)
+
+
+if __name__ == "__main__":
+    rectpage.main()

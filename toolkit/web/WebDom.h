@@ -1,0 +1,81 @@
+// The page side of the web backend: the calls into the page's script
+// (WebDom.js) that make, place and change the DOM elements of the controls,
+// and the entry points the page calls back with browser events.
+// Texts cross here as UTF-8; everything else is plain numbers.
+// Only files of toolkit/web/ include this header.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Element kinds of rectdom_create.
+enum : int { kDomWindow = 0, kDomEdit = 1, kDomLabel = 2, kDomButton = 3, kDomPaint = 4 };
+
+void rectdom_create(int id, int kind, int parent);
+void rectdom_remove(int id);
+void rectdom_place(int id, int x, int y, int w, int h);
+void rectdom_set_text(int id, const char* utf8);
+// The edit's current value; the caller frees it.
+char* rectdom_get_value(int id);
+void rectdom_set_visible(int id, int on);
+void rectdom_set_enabled(int id, int on);
+// Colours as 0xRRGGBB; background -1 is transparent.
+void rectdom_set_colors(int id, int back, int text);
+void rectdom_set_font(int id, const char* family, int px, int style);
+// 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
+void rectdom_set_edge(int id, int edge);
+void rectdom_focus(int id);
+void rectdom_measure(const char* family, int px, int style, const char* utf8, int* w, int* h);
+void rectdom_edit_selection(int id, int* start, int* end);
+void rectdom_edit_set_selection(int id, int start, int end);
+void rectdom_edit_replace_selection(int id, const char* utf8);
+void rectdom_edit_flags(int id, int readOnly, int password);
+void rectdom_button_default(int id, int on);
+void rectdom_canvas_size(int id, int w, int h);
+void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb);
+void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba);
+void rectdom_set_icon(int w, int h, const std::uint8_t* rgba);
+void rectdom_set_title(const char* utf8);
+// Tip windows: one floating element each.
+void rectdom_tip(int id, int show, int x, int y, const char* utf8);
+// A press of a button begins and ends: the page announces the edit boxes the
+// program filled in between, with their captions and units.
+void rectdom_press_begin();
+void rectdom_press_end();
+// Blocking (the program's stack is suspended while the page waits).
+void rectdom_message_box(const char* text, const char* caption);
+// The same box without waiting, for a call from inside an event of the page.
+void rectdom_show_box(const char* text, const char* caption);
+void rectdom_wait();
+// Ends a rectdom_wait.
+void rectdom_wake();
+void rectdom_timer_start(int id, int ms, int repeat);
+void rectdom_timer_stop(int id);
+// The page's file name, for error reports; the caller frees it.
+char* rectdom_page_name();
+
+// Called by the page. Answers 1 when the browser's own handling must not run.
+int rect_web_event(int id, int type, int a, int b, int c);
+void rect_web_timer(int id);
+}
+
+namespace tk::web {
+
+// Event types of rect_web_event.
+enum class DomEvent : int {
+    MouseDown = 1, // a: button 1..3, b: x, c: y
+    MouseUp = 2,
+    Click = 3,
+    Focus = 4,
+    Blur = 5,
+    KeyDown = 6, // a: virtual key, b: ks:: bits, c: Unicode code point typed or 0
+    KeyUp = 7,
+    Input = 8, // the browser changed an edit's text (typing, paste, cut)
+    MouseMove = 9,
+    Enter = 10,
+    Leave = 11,
+    Wheel = 12, // a: delta (Windows units), b: x, c: y
+    DblClick = 13,
+};
+
+} // namespace tk::web

@@ -1,0 +1,338 @@
+// The page side of the web backend: the DOM elements of the controls, the
+// browser events handed to the program, the report box, the live region and
+// the waits of the program's loop. Linked into the page by emcc --js-library.
+mergeInto(LibraryManager.library, {
+  $RectDom__postset: 'RectDom.init();',
+  $RectDom: {
+    els: {},        // control id -> element
+    kinds: {},      // control id -> kind
+    wake: null,     // resumes a waiting loop
+    wakeSoon: false,
+    pressed: null,  // edits filled during a press
+    timers: {},
+    tips: {},
+    init: function() {
+      RectDom.els = {};
+    },
+    host: function() { return document.getElementById('rect-host'); },
+    // Windows virtual-key code of a browser key event.
+    vk: function(e) {
+      var named = {Tab: 9, Enter: 13, Escape: 27, Backspace: 8, Delete: 46, Home: 36, End: 35,
+        PageUp: 33, PageDown: 34, Insert: 45, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+        ArrowDown: 40, Shift: 16, Control: 17, Alt: 18, Pause: 19, CapsLock: 20};
+      var codes = {Space: 32, NumpadDecimal: 110, NumpadAdd: 107, NumpadSubtract: 109,
+        NumpadMultiply: 106, NumpadDivide: 111, NumpadEnter: 13, Comma: 188, Minus: 189,
+        Period: 190, Equal: 187, Slash: 191, Semicolon: 186, Quote: 222, BracketLeft: 219,
+        BracketRight: 221, Backslash: 220, Backquote: 192};
+      if (e.key in named) return named[e.key];
+      var c = e.code || '';
+      if (c in codes) return codes[c];
+      var m;
+      if ((m = /^Key([A-Z])$/.exec(c))) return m[1].charCodeAt(0);
+      if ((m = /^Digit([0-9])$/.exec(c))) return 48 + +m[1];
+      if ((m = /^Numpad([0-9])$/.exec(c))) return 96 + +m[1];
+      if ((m = /^F([0-9]+)$/.exec(e.key))) return 111 + +m[1];
+      return 0;
+    },
+    shift: function(e) {
+      return (e.shiftKey ? 4 : 0) | (e.ctrlKey ? 8 : 0) | (e.altKey ? 32 : 0);
+    },
+    typed: function(e) {
+      if (e.ctrlKey || e.metaKey || e.altKey) return 0;
+      if (e.key === 'Enter') return 13;
+      var k = e.key || '';
+      var cp = k.codePointAt(0);
+      return (k.length === 1 || (k.length === 2 && cp > 0xFFFF)) ? cp : 0;
+    },
+    send: function(id, type, a, b, c) {
+      if (Module['rectEnded']) return 0;
+      return Module['_rect_web_event'](id, type, a | 0, b | 0, c | 0);
+    },
+    hook: function(el, id) {
+      var S = RectDom.send;
+      function pos(e) {
+        var r = el.getBoundingClientRect();
+        return [Math.round(e.clientX - r.left), Math.round(e.clientY - r.top)];
+      }
+      el.addEventListener('mousedown', function(e) { var p = pos(e); S(id, 1, e.button === 2 ? 2 : e.button === 1 ? 3 : 1, p[0], p[1]); });
+      el.addEventListener('mouseup', function(e) { var p = pos(e); S(id, 2, e.button === 2 ? 2 : e.button === 1 ? 3 : 1, p[0], p[1]); });
+      el.addEventListener('click', function(e) { if (S(id, 3, 0, 0, 0)) e.preventDefault(); });
+      el.addEventListener('dblclick', function(e) { var p = pos(e); S(id, 13, 1, p[0], p[1]); });
+      el.addEventListener('focus', function() { S(id, 4, 0, 0, 0); });
+      el.addEventListener('blur', function() { S(id, 5, 0, 0, 0); });
+      el.addEventListener('keydown', function(e) {
+        if (e.isComposing) return;
+        e.stopPropagation();
+        if (S(id, 6, RectDom.vk(e), RectDom.shift(e), RectDom.typed(e))) e.preventDefault();
+      });
+      el.addEventListener('keyup', function(e) { e.stopPropagation(); S(id, 7, RectDom.vk(e), RectDom.shift(e), 0); });
+      el.addEventListener('input', function() { S(id, 8, 0, 0, 0); });
+      el.addEventListener('mousemove', function(e) { var p = pos(e); S(id, 9, 0, p[0], p[1]); });
+      el.addEventListener('mouseenter', function() { S(id, 10, 0, 0, 0); });
+      el.addEventListener('mouseleave', function() { S(id, 11, 0, 0, 0); });
+    },
+    // The captions and units of the edit boxes: the labels on the same row,
+    // the nearest one ending left of the box and the nearest one starting
+    // right of it (before the next box).
+    rowLabels: function(input) {
+      var box = input.rectBox, best = null, unit = null;
+      var labels = RectDom.host().querySelectorAll('.rect-label');
+      for (var i = 0; i < labels.length; i++) {
+        var l = labels[i], b = l.rectBox;
+        if (!b || l.style.display === 'none' || !l.textContent) continue;
+        var mid = b[1] + b[3] / 2;
+        if (mid < box[1] - 6 || mid > box[1] + box[3] + 6) continue;
+        if (b[0] + b[2] <= box[0] + 2) {
+          if (!best || b[0] + b[2] > best.rectBox[0] + best.rectBox[2]) best = l;
+        } else if (b[0] >= box[0] + box[2] - 2 && b[0] - (box[0] + box[2]) < 60) {
+          if (!unit || b[0] < unit.rectBox[0]) unit = l;
+        }
+      }
+      return [best, unit];
+    },
+    nameEdits: function() {
+      var inputs = RectDom.host().querySelectorAll('input.rect-edit');
+      for (var i = 0; i < inputs.length; i++) {
+        var pair = RectDom.rowLabels(inputs[i]), ids = [];
+        for (var j = 0; j < 2; j++) if (pair[j]) ids.push(pair[j].id);
+        if (ids.length) inputs[i].setAttribute('aria-labelledby', ids.join(' '));
+      }
+    },
+    utf8: function(p) { return UTF8ToString(p); },
+  },
+
+  rectdom_create__deps: ['$RectDom'],
+  rectdom_create: function(id, kind, parent) {
+    var el;
+    if (kind === 0) {
+      el = document.createElement('div');
+      el.className = 'rect-window';
+      el.style.display = 'none';
+      el.setAttribute('role', 'application');
+      RectDom.host().appendChild(el);
+    } else {
+      el = document.createElement(['div', 'input', 'span', 'button', 'canvas'][kind]);
+      el.className = ['', 'rect-edit', 'rect-label', 'rect-button', 'rect-paint'][kind];
+      if (kind === 1) { el.type = 'text'; el.spellcheck = false; el.autocomplete = 'off'; }
+      if (kind === 3) el.type = 'button';
+      var p = RectDom.els[parent] || RectDom.host();
+      p.appendChild(el);
+    }
+    el.id = 'rect-c' + id;
+    el.rectBox = [0, 0, 0, 0];
+    RectDom.els[id] = el;
+    RectDom.kinds[id] = kind;
+    RectDom.hook(el, id);
+  },
+  rectdom_remove: function(id) {
+    var el = RectDom.els[id];
+    if (el && el.parentNode) el.parentNode.removeChild(el);
+    delete RectDom.els[id];
+  },
+  rectdom_place: function(id, x, y, w, h) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    el.rectBox = [x, y, w, h];
+    if (RectDom.kinds[id] === 0) {
+      // The window is the page's client area; it stays where the page puts it.
+      el.style.width = w + 'px';
+      el.style.height = h + 'px';
+      return;
+    }
+    el.style.left = x + 'px';
+    el.style.top = y + 'px';
+    el.style.width = Math.max(0, w) + 'px';
+    el.style.height = Math.max(0, h) + 'px';
+  },
+  rectdom_set_text: function(id, p) {
+    var el = RectDom.els[id], t = UTF8ToString(p);
+    if (!el) return;
+    var kind = RectDom.kinds[id];
+    if (kind === 1) {
+      el.value = t;
+      if (RectDom.pressed && RectDom.pressed.indexOf(el) < 0) RectDom.pressed.push(el);
+    } else if (kind !== 0 && kind !== 4) {
+      el.textContent = t;
+    }
+  },
+  rectdom_get_value: function(id) {
+    var el = RectDom.els[id];
+    return allocateUTF8(el ? el.value : '');
+  },
+  rectdom_set_visible: function(id, on) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    el.style.display = on ? '' : 'none';
+    if (on && RectDom.kinds[id] === 0) RectDom.nameEdits();
+  },
+  rectdom_set_enabled: function(id, on) {
+    var el = RectDom.els[id];
+    if (el) { el.disabled = !on; el.classList.toggle('rect-disabled', !on); }
+  },
+  rectdom_set_colors: function(id, back, text) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    function css(v) { return '#' + ('00000' + v.toString(16)).slice(-6); }
+    el.style.backgroundColor = back < 0 ? 'transparent' : css(back);
+    el.style.color = css(text);
+  },
+  rectdom_set_font: function(id, family, px, style) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    el.style.fontFamily = '"' + UTF8ToString(family) + '", sans-serif';
+    el.style.fontSize = px + 'px';
+    el.style.fontWeight = (style & 1) ? 'bold' : 'normal';
+    el.style.fontStyle = (style & 2) ? 'italic' : 'normal';
+    var deco = [];
+    if (style & 4) deco.push('underline');
+    if (style & 8) deco.push('line-through');
+    el.style.textDecoration = deco.length ? deco.join(' ') : 'none';
+  },
+  rectdom_set_edge: function(id, edge) {
+    var el = RectDom.els[id];
+    if (el) el.dataset.edge = edge;
+  },
+  rectdom_focus: function(id) {
+    var el = RectDom.els[id];
+    if (el) el.focus({preventScroll: true});
+  },
+  rectdom_measure: function(family, px, style, text, wp, hp) {
+    var c = RectDom.measureCtx || (RectDom.measureCtx = document.createElement('canvas').getContext('2d'));
+    c.font = ((style & 2) ? 'italic ' : '') + ((style & 1) ? 'bold ' : '') + px + 'px "' +
+      UTF8ToString(family) + '", sans-serif';
+    var m = c.measureText(UTF8ToString(text));
+    HEAP32[wp >> 2] = Math.ceil(m.width);
+    HEAP32[hp >> 2] = Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent);
+  },
+  rectdom_edit_selection: function(id, sp, ep) {
+    var el = RectDom.els[id];
+    HEAP32[sp >> 2] = el ? el.selectionStart | 0 : 0;
+    HEAP32[ep >> 2] = el ? el.selectionEnd | 0 : 0;
+  },
+  rectdom_edit_set_selection: function(id, s, e) {
+    var el = RectDom.els[id];
+    if (el) el.setSelectionRange(s, e);
+  },
+  rectdom_edit_replace_selection: function(id, p) {
+    var el = RectDom.els[id];
+    if (el) el.setRangeText(UTF8ToString(p), el.selectionStart, el.selectionEnd, 'end');
+  },
+  rectdom_edit_flags: function(id, readOnly, password) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    el.readOnly = !!readOnly;
+    el.type = password ? 'password' : 'text';
+  },
+  rectdom_button_default: function(id, on) {
+    var el = RectDom.els[id];
+    if (el) el.classList.toggle('rect-default', !!on);
+  },
+  rectdom_canvas_size: function(id, w, h) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    if (el.width !== w) el.width = w;
+    if (el.height !== h) el.height = h;
+  },
+  rectdom_canvas_fill: function(id, x, y, w, h, rgb) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    var c = el.getContext('2d');
+    c.fillStyle = '#' + ('00000' + rgb.toString(16)).slice(-6);
+    c.fillRect(x, y, w, h);
+  },
+  rectdom_canvas_pixels: function(id, x, y, w, h, p) {
+    var el = RectDom.els[id];
+    if (!el) return;
+    var img = new ImageData(new Uint8ClampedArray(HEAPU8.slice(p, p + w * h * 4).buffer), w, h);
+    el.getContext('2d').putImageData(img, x, y);
+  },
+  rectdom_set_icon: function(w, h, p) {
+    var c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    c.getContext('2d').putImageData(
+      new ImageData(new Uint8ClampedArray(HEAPU8.slice(p, p + w * h * 4).buffer), w, h), 0, 0);
+    var link = document.getElementById('rect-icon');
+    if (link) link.href = c.toDataURL('image/png');
+  },
+  rectdom_set_title: function(p) { document.title = UTF8ToString(p); },
+  rectdom_tip: function(id, show, x, y, p) {
+    var el = RectDom.tips[id];
+    if (show < 0) { if (el) el.remove(); delete RectDom.tips[id]; return; }
+    if (!el) {
+      el = RectDom.tips[id] = document.createElement('div');
+      el.className = 'rect-tip';
+      document.body.appendChild(el);
+    }
+    el.textContent = UTF8ToString(p);
+    el.style.left = x + 'px';
+    el.style.top = y + 'px';
+    el.style.display = show ? '' : 'none';
+  },
+  rectdom_press_begin: function() { RectDom.pressed = []; },
+  rectdom_press_end: function() {
+    var filled = RectDom.pressed || [];
+    RectDom.pressed = null;
+    // In reading order: by rows, then left to right.
+    filled.sort(function(a, b) { return (a.rectBox[1] - b.rectBox[1]) || (a.rectBox[0] - b.rectBox[0]); });
+    var parts = [];
+    for (var i = 0; i < filled.length; i++) {
+      var pair = RectDom.rowLabels(filled[i]);
+      var caption = pair[0] ? pair[0].textContent : '';
+      var unit = pair[1] ? ' ' + pair[1].textContent : '';
+      parts.push((caption ? caption + ': ' : '') + filled[i].value + unit);
+    }
+    var live = document.getElementById('rect-status');
+    if (live && parts.length) live.textContent = parts.join('; ') + '.';
+  },
+  rectdom_message_box__deps: ['$RectDom'],
+  rectdom_message_box: function(text, caption) {
+    var t = UTF8ToString(text), c = UTF8ToString(caption);
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['rectShowBox'](t, c, function() { wakeUp(); });
+    });
+  },
+  rectdom_show_box: function(text, caption) {
+    Module['rectShowBox'](UTF8ToString(text), UTF8ToString(caption), function() {});
+  },
+  rectdom_wait: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (RectDom.wakeSoon) { RectDom.wakeSoon = false; setTimeout(wakeUp, 0); return; }
+      RectDom.wake = wakeUp;
+    });
+  },
+  rectdom_wake: function() {
+    var w = RectDom.wake;
+    if (w) { RectDom.wake = null; setTimeout(w, 0); } else RectDom.wakeSoon = true;
+  },
+  rectdom_timer_start: function(id, ms, repeat) {
+    var old = RectDom.timers[id];
+    if (old) clearTimeout(old);
+    function tick() {
+      if (repeat) RectDom.timers[id] = setTimeout(tick, ms); else delete RectDom.timers[id];
+      if (!Module['rectEnded']) Module['_rect_web_timer'](id);
+    }
+    RectDom.timers[id] = setTimeout(tick, ms);
+  },
+  rectdom_timer_stop: function(id) {
+    var t = RectDom.timers[id];
+    if (t) clearTimeout(t);
+    delete RectDom.timers[id];
+  },
+  // The return address of a frame as the report shows it: the offset of the
+  // call in the WebAssembly code, which the browser's stack trace gives, or
+  // 0 when it does not.
+  emscripten_return_address__deps: [],
+  emscripten_return_address: function(level) {
+    var lines = (new Error().stack || '').split('\n');
+    if (lines[0] === 'Error') lines.shift();
+    // lines[0] is this function, lines[1] the one asking, lines[2] its caller.
+    var frame = lines[level + 2] || '';
+    var m = /wasm-function\[\d+\]:0x([0-9a-f]+)/.exec(frame);
+    return m ? parseInt(m[1], 16) : 0;
+  },
+  rectdom_page_name: function() {
+    var path = (location.pathname || '').split('/');
+    var name = decodeURIComponent(path[path.length - 1] || 'rectifier.html');
+    return allocateUTF8(name);
+  },
+});

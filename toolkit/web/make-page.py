@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Makes the one self-contained page: the template with the program's script
+(its WebAssembly inlined), the embedded face cut down to the characters a
+Windows-1251 program can show, and the face's licence text.
+
+usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html"""
+import base64
+import html
+import io
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+
+def cp1251_characters():
+    chars = set()
+    for b in range(0x20, 0x100):
+        if b == 0x7F:
+            continue
+        try:
+            chars.add(bytes([b]).decode("cp1251"))
+        except UnicodeDecodeError:
+            pass  # 0x98 has no character
+    return chars
+
+
+def subset_woff(path):
+    options = subset.Options()
+    options.flavor = "woff"
+    options.layout_features = ["kern"]
+    options.name_IDs = ["*"]  # keep the copyright and licence entries
+    options.notdef_outline = True
+    # Hinting instructions are most of the file; the browser's rasteriser
+    # hints these sizes on its own, as fontconfig's slight hinting does.
+    options.hinting = False
+    options.drop_tables += ["FFTM"]
+    font = TTFont(path)
+    sub = subset.Subsetter(options)
+    sub.populate(unicodes=[ord(c) for c in cp1251_characters()])
+    sub.subset(font)
+    out = io.BytesIO()
+    # A fixed timestamp keeps the page the same from build to build.
+    font["head"].modified = font["head"].created
+    font.flavor = "woff"
+    font.save(out, reorderTables=False)
+    return out.getvalue()
+
+
+WASM_URI = 'wasmBinaryFile="data:application/octet-stream;base64,'
+
+
+def split_wasm(code):
+    """Takes the inlined WebAssembly out of the script: it goes into a block of
+    its own that the script decodes with atob. Left as a data: URL in the
+    script, Chromium parses it with the code and then fetches it through its
+    network stack, which costs a loaded machine 100 ms and more at start-up.
+    Answers the base64 text and the script without it."""
+    start = code.find(WASM_URI)
+    if start < 0:
+        sys.exit("make-page.py: no inlined WebAssembly in the script")
+    begin = start + len(WASM_URI)
+    end = code.index('"', begin)
+    decode = ("Module.wasmBinary = (function(s) { var b = atob(s), a = new Uint8Array(b.length);"
+              " for (var i = 0; i < b.length; i++) a[i] = b.charCodeAt(i); return a; })"
+              "(document.getElementById('rect-wasm').textContent);\n")
+    return code[begin:end], decode + code[:begin] + code[end:]
+
+
+def main():
+    template, script, ttf, licence, output = sys.argv[1:6]
+    with open(template, encoding="utf-8") as f:
+        page = f.read()
+    woff = base64.b64encode(subset_woff(ttf)).decode("ascii")
+    with open(licence, encoding="utf-8") as f:
+        text = html.escape(f.read()).replace("</", "&lt;/")
+    with open(script, encoding="utf-8") as f:
+        code = f.read().replace("</script", "<\\/script")
+    wasm, code = split_wasm(code)
+    page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
+    page = page.replace("{{{ SCRIPT }}}",
+                        '<script type="application/octet-stream" id="rect-wasm">' + wasm +
+                        "</script>\n<script>\n" + code + "\n</script>")
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+if __name__ == "__main__":
+    main()
