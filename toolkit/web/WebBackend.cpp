@@ -5,7 +5,7 @@
 // program runs the same start-up, loop and teardown as on the desktop.
 #include "toolkit/web/WebBackend.h"
 
-#include "toolkit/Stretch.h"
+#include "text/Stretch.h"
 
 #include <emscripten/emscripten.h>
 

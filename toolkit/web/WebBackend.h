@@ -5,7 +5,7 @@
 #pragma once
 
 #include "toolkit/ControlCommon.h"
-#include "toolkit/Cp1251.h"
+#include "text/Cp1251.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/web/WebDom.h"
 
