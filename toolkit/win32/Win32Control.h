@@ -50,7 +50,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             return;
         b_.Sync([&] {
             SetWindowPos(this->hwnd, nullptr, left, top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
         });
     }
     void SetSize(std::int32_t width, std::int32_t height) final {
@@ -63,7 +63,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             return;
         b_.Sync([&] {
             SetWindowPos(this->hwnd, nullptr, 0, 0, w, h,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
         });
     }
     Rect Bounds() const final {
@@ -117,7 +117,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void BringToTop() final {
         if (this->hwnd)
             SetWindowPos(this->hwnd, HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                             OffScreenFlags());
     }
 
     // -- look
@@ -332,6 +333,11 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         });
         SyncStyles();
         Invalidate();
+    }
+    // A window that is not on screen has nothing to redraw or copy when it
+    // moves; it paints in full once shown.
+    UINT OffScreenFlags() const {
+        return IsWindowVisible(this->hwnd) ? 0u : static_cast<UINT>(SWP_NOREDRAW | SWP_NOCOPYBITS);
     }
     void SyncStyles() {
         if (!this->hwnd)
