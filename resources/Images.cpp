@@ -136,25 +136,42 @@ bool DecodeIconImage(Bytes image, RawImage& out) {
     return true;
 }
 
+// A DIB (header first) whose pixel rows start pixelOffset bytes into it.
+bool DecodeDibPixelsAt(Bytes dib, std::size_t pixelOffset, RawImage& out) {
+    DibHeader h;
+    if (!ReadDibHeader(dib, h))
+        return false;
+    const std::int64_t rows = h.Height < 0 ? -h.Height : h.Height;
+    if (!SideInRange(h.Width) || !SideInRange(rows))
+        return false;
+    const std::size_t size = Stride(h.Width, h.BitCount) * static_cast<std::size_t>(rows);
+    if (pixelOffset < h.HeaderSize || pixelOffset > dib.size() || dib.size() - pixelOffset < size)
+        return false;
+    out = ConvertRows(dib.subspan(pixelOffset, size), static_cast<int>(h.Width),
+                      static_cast<int>(rows), h.BitCount, h.Height > 0, false);
+    return true;
+}
+
 } // namespace
 
 bool DecodeBmpFile(Bytes file, RawImage& out) {
     if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M')
         return false;
     const std::uint32_t pixelOffset = U32(file, 10);
+    if (pixelOffset < kFileHeaderSize)
+        return false;
+    return DecodeDibPixelsAt(file.subspan(kFileHeaderSize), pixelOffset - kFileHeaderSize, out);
+}
+
+bool DecodeDib(Bytes dib, RawImage& out) {
     DibHeader h;
-    if (!ReadDibHeader(file.subspan(kFileHeaderSize), h))
+    if (!ReadDibHeader(dib, h))
         return false;
-    const std::int64_t rows = h.Height < 0 ? -h.Height : h.Height;
-    if (!SideInRange(h.Width) || !SideInRange(rows))
+    const std::uint64_t pixelOffset =
+        std::uint64_t{h.HeaderSize} + std::uint64_t{h.ColoursUsed} * 4;
+    if (pixelOffset > dib.size())
         return false;
-    const std::size_t size = Stride(h.Width, h.BitCount) * static_cast<std::size_t>(rows);
-    if (pixelOffset < kFileHeaderSize + h.HeaderSize || pixelOffset > file.size() ||
-        file.size() - pixelOffset < size)
-        return false;
-    out = ConvertRows(file.subspan(pixelOffset, size), static_cast<int>(h.Width),
-                      static_cast<int>(rows), h.BitCount, h.Height > 0, false);
-    return true;
+    return DecodeDibPixelsAt(dib, static_cast<std::size_t>(pixelOffset), out);
 }
 
 bool DecodeIcoFile(Bytes file, RawImage& out) {

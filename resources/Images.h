@@ -36,6 +36,9 @@ bool FindIconResource(std::string_view name, RawImage& out);
 // are not read.
 inline constexpr int kMaxImageSide = 8192;
 bool DecodeBmpFile(std::span<const std::uint8_t> file, RawImage& out);
+// The same image as a Windows bitmap resource holds it: the .bmp without its
+// 14-byte file header, so the pixels follow the header and its colour table.
+bool DecodeDib(std::span<const std::uint8_t> dib, RawImage& out);
 bool DecodeIcoFile(std::span<const std::uint8_t> file, RawImage& out);
 
 // An image kept as a palette and runs of palette indices (made at build time

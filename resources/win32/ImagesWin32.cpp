@@ -1,7 +1,7 @@
 // The two images from the program's own resources on Windows (language
 // 1049, looked up by name as LoadBitmap and LoadIcon do), instead of the
-// copies the Linux build embeds. The resource data is put back into the
-// shape of a .bmp or .ico file and handed to the shared decoders.
+// copies the Linux build embeds. The bitmap is decoded in place; the icon's
+// images are put back into the shape of an .ico file for the shared decoder.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -10,6 +10,7 @@
 #include "resources/Images.h"
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The resource's bytes, in Russian when there, else in any language.
-Bytes Load(const wchar_t* type, const wchar_t* name) {
+// The resource's bytes where the loader mapped them (they stay for the life
+// of the process), in Russian when there, else in any language; empty when
+// there is none.
+std::span<const std::uint8_t> Resource(const wchar_t* type, const wchar_t* name) {
     HRSRC res = FindResourceExW(nullptr, type, name, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
     if (!res)
         res = FindResourceW(nullptr, name, type);
@@ -26,7 +29,12 @@ Bytes Load(const wchar_t* type, const wchar_t* name) {
     const auto* p = mem ? static_cast<const std::uint8_t*>(LockResource(mem)) : nullptr;
     if (!p)
         return {};
-    return Bytes(p, p + SizeofResource(nullptr, res));
+    return {p, SizeofResource(nullptr, res)};
+}
+
+Bytes Load(const wchar_t* type, const wchar_t* name) {
+    const std::span<const std::uint8_t> r = Resource(type, name);
+    return Bytes(r.begin(), r.end());
 }
 
 std::wstring WideName(std::string_view name) {
@@ -47,29 +55,12 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
 std::uint32_t Get16(const Bytes& b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
 }
-std::uint32_t Get32(const Bytes& b, std::size_t at) {
-    return Get16(b, at) | (Get16(b, at + 2) << 16);
-}
 
 } // namespace
 
 bool FindBitmapResource(std::string_view name, RawImage& out) {
-    const Bytes dib = Load(MAKEINTRESOURCEW(2), WideName(name).c_str()); // RT_BITMAP
-    if (dib.size() < 40)
-        return false;
-    // A bitmap resource is a .bmp file without its 14-byte file header.
-    const std::uint32_t headerSize = Get32(dib, 0);
-    const std::uint32_t bits = Get16(dib, 14);
-    std::uint32_t colors = Get32(dib, 32);
-    if (colors == 0 && bits <= 8)
-        colors = 1u << bits;
-    Bytes file(14, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    Put32(file, 2, static_cast<std::uint32_t>(14 + dib.size()));
-    Put32(file, 10, 14 + headerSize + colors * 4);
-    file.insert(file.end(), dib.begin(), dib.end());
-    return DecodeBmpFile(file, out);
+    // Decoded where the loader mapped it: a bitmap resource is a DIB already.
+    return DecodeDib(Resource(MAKEINTRESOURCEW(2), WideName(name).c_str()), out); // RT_BITMAP
 }
 
 bool FindIconResource(std::string_view name, RawImage& out) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tk::win32 {
 
@@ -180,6 +181,10 @@ Win32Backend::Win32Backend() : instance_(GetModuleHandleW(nullptr)) {
 Win32Backend::~Win32Backend() {
     for (const CachedBrush& c : brushes_)
         DeleteObject(c.brush);
+    for (const CachedFont& f : fonts_)
+        DeleteObject(f.font);
+    if (measureDc_)
+        DeleteDC(measureDc_);
 }
 
 Win32Backend& Win32Backend::Get() {
@@ -365,6 +370,22 @@ HBRUSH Win32Backend::Brush(Color rgb) {
     HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(rgb));
     brushes_.push_back({rgb, b});
     return b;
+}
+
+HFONT Win32Backend::Font(const LOGFONTW& lf) {
+    for (const CachedFont& f : fonts_)
+        if (std::memcmp(&f.lf, &lf, sizeof lf) == 0)
+            return f.font;
+    HFONT font = CreateFontIndirectW(&lf);
+    if (font)
+        fonts_.push_back({lf, font});
+    return font;
+}
+
+HDC Win32Backend::MeasureDC() {
+    if (!measureDc_)
+        measureDc_ = CreateCompatibleDC(nullptr);
+    return measureDc_;
 }
 
 void Win32Backend::InitCommonControlsOnce() {

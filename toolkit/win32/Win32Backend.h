@@ -178,6 +178,13 @@ class Win32Backend final : public Backend {
     bool QueryShutdown();
     void EndSession();
     HBRUSH Brush(Color resolvedRgb);
+    // One font handle per distinct description, shared by every control that
+    // asks for it and kept until the backend goes: the form sets a control's
+    // font piece by piece, and most controls end up with the same few fonts.
+    HFONT Font(const LOGFONTW& lf);
+    // A memory DC compatible with the screen, for measuring text without a
+    // window's DC (the same metrics, no visible-region work).
+    HDC MeasureDC();
     // Loads comctl32 and initialises every common control class, once.
     void InitCommonControlsOnce();
 
@@ -202,6 +209,12 @@ class Win32Backend final : public Backend {
         HBRUSH brush;
     };
     std::vector<CachedBrush> brushes_;
+    struct CachedFont {
+        LOGFONTW lf;
+        HFONT font;
+    };
+    std::vector<CachedFont> fonts_;
+    HDC measureDc_ = nullptr;
 };
 
 // Factories of the control kinds (one file each).

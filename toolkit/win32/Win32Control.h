@@ -42,11 +42,16 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
 
     // -- geometry
     void SetPosition(std::int32_t left, std::int32_t top) final {
-        if (this->hwnd)
-            b_.Sync([&] {
-                SetWindowPos(this->hwnd, nullptr, left, top, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            });
+        if (!this->hwnd)
+            return;
+        // A move to where it is changes nothing (and makes no WM_MOVE).
+        const Rect r = Bounds();
+        if (r.left == left && r.top == top)
+            return;
+        b_.Sync([&] {
+            SetWindowPos(this->hwnd, nullptr, left, top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
+        });
     }
     void SetSize(std::int32_t width, std::int32_t height) final {
         if (!this->hwnd)
@@ -54,9 +59,11 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         const Rect r = Bounds();
         const int w = width > 0 ? width : r.Width();
         const int h = height > 0 ? height : r.Height();
+        if (w == r.Width() && h == r.Height())
+            return;
         b_.Sync([&] {
             SetWindowPos(this->hwnd, nullptr, 0, 0, w, h,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
         });
     }
     Rect Bounds() const final {
@@ -101,6 +108,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         y = p.y;
     }
     void SetDock(Dock dock) final {
+        if (dock == this->dock_)
+            return;
         this->dock_ = dock;
         if (auto* p = dynamic_cast<NativeBase*>(this->parent_); p && p->hwnd)
             LayoutChildrenOf(*this->parent_);
@@ -108,7 +117,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void BringToTop() final {
         if (this->hwnd)
             SetWindowPos(this->hwnd, HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                             OffScreenFlags());
     }
 
     // -- look
@@ -148,7 +158,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             ApplyStyles(static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)), exStyle);
     }
     void Invalidate() final {
-        if (this->hwnd)
+        // A control not on screen paints in full once it is shown.
+        if (this->hwnd && IsWindowVisible(this->hwnd))
             InvalidateRect(this->hwnd, nullptr, TRUE);
     }
 
@@ -205,9 +216,10 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void SetTabStop(bool on) final {
         this->tabStop_ = on;
         if (this->hwnd && this->GetKind() != Kind::Window) {
-            DWORD style = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
-            style = on ? (style | WS_TABSTOP) : (style & ~static_cast<DWORD>(WS_TABSTOP));
-            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+            const DWORD old = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+            const DWORD style = on ? (old | WS_TABSTOP) : (old & ~static_cast<DWORD>(WS_TABSTOP));
+            if (style != old)
+                SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
             this->style_ = style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
         }
     }
@@ -301,16 +313,31 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void ApplyStyles(DWORD style, DWORD ex) {
         const DWORD keep = WS_VISIBLE | WS_DISABLED;
         const DWORD cur = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        const DWORD curEx = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
         style = (style & ~keep) | (cur & keep);
+        if (style == cur && ex == curEx)
+            return;
+        // The frame is recomputed when a window style (high word) or an
+        // extended style changed; the class's own bits in the low word (text
+        // alignment, button kind) only take effect at the next paint.
+        const bool frameChanged = ((style ^ cur) & 0xFFFF0000u) != 0 || ex != curEx;
         b_.Sync([&] {
-            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
-            SetWindowLongW(this->hwnd, GWL_EXSTYLE, static_cast<LONG>(ex));
-            SetWindowPos(this->hwnd, nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                             SWP_FRAMECHANGED);
+            if (style != cur)
+                SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+            if (ex != curEx)
+                SetWindowLongW(this->hwnd, GWL_EXSTYLE, static_cast<LONG>(ex));
+            if (frameChanged)
+                SetWindowPos(this->hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                 SWP_FRAMECHANGED);
         });
         SyncStyles();
         Invalidate();
+    }
+    // A window that is not on screen has nothing to redraw or copy when it
+    // moves; it paints in full once shown.
+    UINT OffScreenFlags() const {
+        return IsWindowVisible(this->hwnd) ? 0u : static_cast<UINT>(SWP_NOREDRAW | SWP_NOCOPYBITS);
     }
     void SyncStyles() {
         if (!this->hwnd)
@@ -321,11 +348,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     }
 
     void ApplyFont();
-    void ReleaseFont() {
-        if (hfont_)
-            DeleteObject(hfont_);
-        hfont_ = nullptr;
-    }
+    // The font handle belongs to the backend's cache.
+    void ReleaseFont() { hfont_ = nullptr; }
     virtual void FontChanged() {}
 
     // The kind's own handling of a message no raw handler consumed.
@@ -402,12 +426,16 @@ template <class Iface> void Win32Control<Iface>::ApplyFont() {
         lf.lfCharSet = RUSSIAN_CHARSET;
     const std::wstring w = Wide(face.substr(0, LF_FACESIZE - 1));
     std::copy(w.begin(), w.end(), lf.lfFaceName);
-    HFONT font = CreateFontIndirectW(&lf);
+    HFONT font = b_.Font(lf);
     if (!font)
         return;
-    SendMessageW(this->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    ReleaseFont();
-    hfont_ = font;
+    if (font != hfont_) {
+        // Redrawn at once only when on screen; a hidden control paints in full
+        // when it is shown.
+        SendMessageW(this->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font),
+                     IsWindowVisible(this->hwnd) ? TRUE : FALSE);
+        hfont_ = font;
+    }
     FontChanged();
 }
 

@@ -59,12 +59,11 @@ class Win32Label final : public Win32Control<Label> {
         if (!w.empty()) {
             if (font_.style & fs::Italic)
                 w += L' ';
-            HDC dc = GetDC(hwnd);
+            HDC dc = b_.MeasureDC();
             HGDIOBJ old = SelectObject(dc, hfont_ ? static_cast<HGDIOBJ>(hfont_)
                                                   : GetStockObject(SYSTEM_FONT));
             GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
             SelectObject(dc, old);
-            ReleaseDC(hwnd, dc);
         }
         const Rect r = Bounds();
         int width = r.Width(), height = r.Height();

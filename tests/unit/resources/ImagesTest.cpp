@@ -395,6 +395,47 @@ TEST(BmpDecoder, AnyHeaderByteMayBeGarbage) {
         }
 }
 
+// --- a bitmap resource: the DIB without the file header ----------------------
+
+TEST(DibDecoder, ReadsWhatTheFileDecoderReads) {
+    struct Row {
+        int Width, Height, Bits;
+        bool TopDown;
+    };
+    const Row rows[] = {{1, 1, 24, false}, {3, 2, 24, true}, {4, 3, 32, false}, {3, 5, 32, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.Width) + "x" + std::to_string(row.Height) + "x" +
+                     std::to_string(row.Bits) + (row.TopDown ? " top-down" : " bottom-up"));
+        RawImage img;
+        ASSERT_TRUE(DecodeDib(Dib(row.Width, row.Height, row.Bits, row.TopDown, row.Height), img));
+        ExpectPattern(img, row.Width, row.Height);
+    }
+}
+
+TEST(DibDecoder, PixelsFollowTheColourTable) {
+    // Two table entries (8 bytes) between the header and the rows.
+    ByteVec dib = Dib(3, 2, 24, false, 2);
+    Put32(dib, 32, 2);
+    dib.insert(dib.begin() + 40, 8, std::uint8_t{0xEE});
+    RawImage img;
+    ASSERT_TRUE(DecodeDib(dib, img));
+    ExpectPattern(img, 3, 2);
+    // A table said to be larger than the data leaves no room for the rows.
+    Put32(dib, 32, 0x40000000u);
+    img.Width = -7;
+    EXPECT_FALSE(DecodeDib(dib, img));
+    EXPECT_EQ(img.Width, -7);
+}
+
+TEST(DibDecoder, EveryTruncationIsRejected) {
+    const ByteVec good = Dib(5, 3, 24, false, 3);
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        const ByteVec cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+        RawImage img;
+        EXPECT_FALSE(DecodeDib(cut, img)) << "decoded from the first " << n << " bytes";
+    }
+}
+
 // --- the ICO decoder ---------------------------------------------------------
 
 TEST(IcoDecoder, OpaqueMaskGivesOpaquePixels) {
