@@ -66,7 +66,7 @@ std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int w
 // ---------------------------------------------------------------------------
 // Window
 
-class FWindow final : public FControl<Window> {
+class FWindow final : public FControl<Window>, public core::WindowMemory {
   public:
     using W = Hooked<Fl_Double_Window>;
 
@@ -264,19 +264,9 @@ class FWindow final : public FControl<Window> {
     void RestoreFocus() {
         if (!alive_ || !win()->shown())
             return;
-        if (lastFocus_ && lastFocus_->Alive() && Focusable(*lastFocus_)) {
-            if (!lastFocus_->Focused())
-                lastFocus_->SetFocus();
-            return;
-        }
-        std::vector<Control*> order;
-        CollectTabOrder(*this, order);
-        if (Control* c = NextInTabOrder(order, nullptr, false, Focusable))
+        if (Control* c = core::FocusOnActivate(*this, b_.FocusedControl()); c && !c->Focused())
             c->SetFocus();
     }
-
-    Control* lastFocus_ = nullptr;
-    Control* defaultButton_ = nullptr;
 
   protected:
     void DetachWidget() override {
@@ -496,12 +486,8 @@ class FButton final : public FControl<Button> {
             style_ |= ws::DefPushButton;
         else
             style_ &= ~ws::DefPushButton;
-        if (auto* w = dynamic_cast<FWindow*>(TopWindowOf(parent_))) {
-            if (on)
-                w->defaultButton_ = this;
-            else
-                w->defaultButton_ = nullptr;
-        }
+        if (auto* w = core::WindowMemory::Of(parent_))
+            w->SetDefaultButton(*this, on);
         w_->redraw();
     }
     bool IsDefault() const override { return (style_ & ws::DefPushButton) != 0; }
@@ -614,39 +600,9 @@ class FPaintBox final : public FControl<PaintBox> {
 // ---------------------------------------------------------------------------
 // Shared helpers
 
-Window* TopWindowOf(Control* c) {
-    for (; c; c = c->Parent())
-        if (c->GetKind() == Kind::Window)
-            return static_cast<Window*>(c);
-    return nullptr;
-}
-
-bool Focusable(Control& c) {
-    return TabFocusable(c);
-}
-
-bool NavigateTab(Window& w, Control* from, bool backward) {
-    std::vector<Control*> order;
-    CollectTabOrder(w, order);
-    if (Control* c = NextInTabOrder(order, from, backward, Focusable)) {
-        c->SetFocus();
-        return true;
-    }
-    return false;
-}
-
-void PressDefaultButton(Window& w) {
-    auto* fw = dynamic_cast<FWindow*>(&w);
-    if (!fw || !fw->defaultButton_)
-        return;
-    Control* b = fw->defaultButton_;
-    if (b->Alive() && b->Visible() && b->Enabled())
-        static_cast<FButton*>(b)->Click();
-}
-
-void RememberFocus(Window& w, Control* c) {
-    if (auto* fw = dynamic_cast<FWindow*>(&w))
-        fw->lastFocus_ = c;
+void ClickButton(Control& button) {
+    if (auto* b = dynamic_cast<FButton*>(&button))
+        b->Click();
 }
 
 namespace {

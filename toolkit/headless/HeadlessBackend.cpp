@@ -389,18 +389,7 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
     int invalidations_ = 0;
 };
 
-Window* TopWindowOf(Control* c) {
-    for (; c; c = c->Parent())
-        if (c->GetKind() == Kind::Window)
-            return static_cast<Window*>(c);
-    return nullptr;
-}
-
-bool Focusable(Control& c) {
-    return TabFocusable(c);
-}
-
-class HeadlessWindow final : public HControl<Window> {
+class HeadlessWindow final : public HControl<Window>, public core::WindowMemory {
   public:
     HeadlessWindow(HeadlessBackend& b, Control* parent, const Text& title)
         : HControl<Window>(b, parent) {
@@ -453,33 +442,14 @@ class HeadlessWindow final : public HControl<Window> {
         RestoreFocus();
     }
     void RestoreFocus() {
-        if (lastFocus_ && Contains(lastFocus_) && Focusable(*lastFocus_)) {
-            b_.SetFocusTo(lastFocus_);
-            return;
-        }
-        if (Contains(b_.FocusedControl()))
-            return;
-        std::vector<Control*> order;
-        CollectTabOrder(*this, order);
-        if (Control* c = NextInTabOrder(order, nullptr, false, Focusable))
+        if (Control* c = core::FocusOnActivate(*this, b_.FocusedControl()))
             b_.SetFocusTo(c);
-    }
-    bool Navigate(Control* from, bool backward) {
-        std::vector<Control*> order;
-        CollectTabOrder(*this, order);
-        if (Control* c = NextInTabOrder(order, from, backward, Focusable)) {
-            b_.SetFocusTo(c);
-            return true;
-        }
-        return false;
     }
 
     Pixels icon_;
     std::uint8_t alpha_ = 255;
     bool tabNav_ = false;
     bool closed_ = false;
-    Control* lastFocus_ = nullptr;
-    Control* defaultButton_ = nullptr;
 };
 
 class HeadlessEdit final : public HControl<Edit> {
@@ -638,12 +608,8 @@ class HeadlessButton final : public HControl<Button> {
             style_ |= ws::DefPushButton;
         else
             style_ &= ~ws::DefPushButton;
-        if (auto* w = dynamic_cast<HeadlessWindow*>(TopWindowOf(parent_))) {
-            if (on)
-                w->defaultButton_ = this;
-            else
-                w->defaultButton_ = nullptr;
-        }
+        if (auto* w = core::WindowMemory::Of(parent_))
+            w->SetDefaultButton(*this, on);
     }
     bool IsDefault() const override { return (style_ & ws::DefPushButton) != 0; }
     void OwnKey(std::int32_t key, char) override {
@@ -1008,8 +974,8 @@ void HeadlessBackend::SetFocusTo(Control* c) {
     }
     if (c && focused_ == c) {
         Record(c, "SetFocus");
-        if (auto* w = dynamic_cast<HeadlessWindow*>(TopWindowOf(c)); w && w != c)
-            w->lastFocus_ = c;
+        if (auto* w = core::WindowMemory::Of(c))
+            w->FocusEntered(*c);
         Any{*c}.Visit([&](auto& h) {
             h.Notice(wm::SetFocus, old ? static_cast<std::uintptr_t>(IdOf(*old)) : 0, 0);
         });
@@ -1114,35 +1080,15 @@ void HeadlessBackend::PressKey(Control& target, std::int32_t key, char ch, std::
         if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
             KindTakesFocus(target.GetKind()))
             SetFocusTo(&target);
-        auto* w = dynamic_cast<HeadlessWindow*>(TopWindowOf(&target));
-        if (key == vk::Tab && w && w->TabNavigation() && !(shift & (ks::Ctrl | ks::Alt))) {
-            w->Navigate(&target, (shift & ks::Shift) != 0);
-            return;
-        }
-        // A character without a key of its own (another layout's letter, an
-        // input method) comes as vk::Packet: key 0 is a consumed key.
-        std::int32_t k = KeyOrPacket(key, ch != 0);
-        if (k != 0 && target.OnKeyDown()) {
-            KeyHandler(target.OnKeyDown())(target, k, shift);
-            if (k == 0 || !target.Alive())
-                return;
-        }
-        char c = ch;
-        if (c != 0 && target.OnChar())
-            CharHandler(target.OnChar())(target, c, shift);
-        if (!target.Alive())
-            return;
-        if (k == vk::F4 && (shift & ks::Alt) && w) {
-            RequestClose(*w);
-            return;
-        }
-        if (k == vk::Return && w && w->defaultButton_) {
-            Control* b = w->defaultButton_;
-            if (b->Alive() && b->Visible() && b->Enabled())
-                Any{*b}.Visit([](auto& h) { h.FireClick(); });
-            return;
-        }
-        Any{target}.Visit([&](auto& h) { h.OwnKey(k, c); });
+        const core::KeyRoute r =
+            core::RouteKey(target, key, ch, shift, [this](const core::WindowKey& wk) {
+                if (wk.action == core::WindowKey::Action::Close)
+                    RequestClose(*wk.window);
+                else
+                    Any{*wk.button}.Visit([](auto& h) { h.FireClick(); });
+            });
+        if (r.own)
+            Any{target}.Visit([&](auto& h) { h.OwnKey(r.key, r.ch); });
     });
 }
 

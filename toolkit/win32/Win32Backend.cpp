@@ -385,24 +385,6 @@ void Win32Backend::InitCommonControlsOnce() {
     }
 }
 
-bool NavigateTab(Control& window, Control* from, bool backward) {
-    std::vector<Control*> order;
-    CollectTabOrder(window, order);
-    auto focusable = [](Control& c) {
-        auto* w = dynamic_cast<NativeBase*>(&c);
-        if (!w || !w->hwnd || !c.TabStop())
-            return false;
-        if (!w->createdTabStop)
-            return false;
-        return IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd);
-    };
-    if (Control* c = NextInTabOrder(order, from, backward, focusable)) {
-        c->SetFocus();
-        return true;
-    }
-    return false;
-}
-
 } // namespace tk::win32
 
 tk::Backend& tk::CreateBackend() {
