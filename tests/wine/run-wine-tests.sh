@@ -5,8 +5,8 @@
 # tests: the worked examples, edge cases, "/ih" and its variants with their
 # exit codes, the overflow report with exit code 1, Tab order, typing, closing
 # with exit code 0; the shared key-rule table (keyprobe.exe); then checks that
-# rectcalc.exe --batch writes exactly the bytes the Linux rectcalc writes. A screenshot of the window is left in
-# build-win/wine-window.png.
+# rectcalc.exe --batch writes exactly the bytes the Linux rectcalc writes. A
+# screenshot of the window is left in build-win/wine-window.png.
 #
 # Needs: g++-mingw-w64-x86-64 wine wine64 xvfb xdotool imagemagick, and the
 # Linux rectcalc (built into build-w when missing). Exit code 0 when every
