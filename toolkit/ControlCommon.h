@@ -38,11 +38,11 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
     void SetOnMouseDown(MouseHandler h) final { onMouseDown_ = std::move(h); }
     const MouseHandler& OnMouseMove() const final { return onMouseMove_; }
     void SetOnMouseMove(MouseHandler h) final { onMouseMove_ = std::move(h); }
-    const MouseHandler& OnMouseUp() const final { return onMouseUp_; }
+    const MouseHandler& OnMouseUp() const { return onMouseUp_; }
     void SetOnMouseUp(MouseHandler h) final { onMouseUp_ = std::move(h); }
-    const MouseHandler& OnMouseWheel() const final { return onMouseWheel_; }
+    const MouseHandler& OnMouseWheel() const { return onMouseWheel_; }
     void SetOnMouseWheel(MouseHandler h) final { onMouseWheel_ = std::move(h); }
-    const MouseHandler& OnMouseDblClick() const final { return onMouseDblClick_; }
+    const MouseHandler& OnMouseDblClick() const { return onMouseDblClick_; }
     void SetOnMouseDblClick(MouseHandler h) final { onMouseDblClick_ = std::move(h); }
     const Notify& OnMouseEnter() const final { return onMouseEnter_; }
     void SetOnMouseEnter(Notify h) final { onMouseEnter_ = std::move(h); }
@@ -54,17 +54,13 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
     void SetOnKeyUp(KeyHandler h) final { onKeyUp_ = std::move(h); }
     const CharHandler& OnChar() const final { return onChar_; }
     void SetOnChar(CharHandler h) final { onChar_ = std::move(h); }
-    const Notify& OnDestroy() const final { return onDestroy_; }
     void SetOnDestroy(Notify h) final { onDestroy_ = std::move(h); }
-    const Notify& OnResize() const final { return onResize_; }
     void SetOnResize(Notify h) final { onResize_ = std::move(h); }
-    const Notify& OnShow() const final { return onShow_; }
     void SetOnShow(Notify h) final { onShow_ = std::move(h); }
-    const Notify& OnHide() const final { return onHide_; }
     void SetOnHide(Notify h) final { onHide_ = std::move(h); }
     const Notify& OnClick() const final { return onClick_; }
     void SetOnClick(Notify h) final { onClick_ = std::move(h); }
-    const PaintHandler& OnPaint() const final { return onPaint_; }
+    const PaintHandler& OnPaint() const { return onPaint_; }
     void SetOnPaint(PaintHandler h) final { onPaint_ = std::move(h); }
 
     // -- stored state with no side effect in any backend
@@ -81,8 +77,7 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
     FontSpec Font() const final { return font_; }
     bool Enabled() const final { return enabled_; }
     bool TabStop() const final { return tabStop_; }
-    void SetFocusKeys(std::uint32_t keys) final { focusKeys_ = keys; }
-    std::uint32_t FocusKeys() const final { return focusKeys_; }
+    void SetFocusKeys(std::uint32_t) final {}
 
     std::int32_t TabOrder() const final {
         ControlTree* p = ControlTree::Of(parent_);
@@ -146,7 +141,6 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
     FontSpec font_;
     bool enabled_ = true;
     bool tabStop_ = false;
-    std::uint32_t focusKeys_ = fk::Tab;
 
     MessageHandler onMessage_;
     MouseHandler onMouseDown_, onMouseMove_, onMouseUp_, onMouseWheel_, onMouseDblClick_;

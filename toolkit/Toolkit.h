@@ -400,9 +400,9 @@ class Control {
     // -- focus
     virtual void SetTabStop(bool on) = 0;
     virtual bool TabStop() const = 0;
-    // fk:: bits; Tab alone is the default. Our navigation only ever uses Tab.
+    // fk:: bits; Tab alone is the default. Our navigation only ever uses Tab,
+    // so the bits are accepted and not kept.
     virtual void SetFocusKeys(std::uint32_t keys) = 0;
-    virtual std::uint32_t FocusKeys() const = 0;
     // Position among the parent's tab-ordered children (0 first; new controls
     // are appended in creation order). Setting it
     // moves the controls at that position or later one step up.
@@ -420,21 +420,18 @@ class Control {
     // Runs the message through the OnMessage handler and then the backend's own
     // handling (a wm::Close that is not consumed closes a window). Returns the answer.
     virtual std::intptr_t Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) = 0;
-    // Queues the message; the message loop delivers it as Send would.
-    virtual void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) = 0;
 
-    // -- handlers (read and replace; an empty function means none)
+    // -- handlers (an empty function means none). The ones a component chains
+    // to (messages, keys, characters, clicks, the mouse it follows) can be read
+    // back; the others are only set.
     virtual const MessageHandler& OnMessage() const = 0;
     virtual void SetOnMessage(MessageHandler h) = 0;
     virtual const MouseHandler& OnMouseDown() const = 0;
     virtual void SetOnMouseDown(MouseHandler h) = 0;
     virtual const MouseHandler& OnMouseMove() const = 0;
     virtual void SetOnMouseMove(MouseHandler h) = 0;
-    virtual const MouseHandler& OnMouseUp() const = 0;
     virtual void SetOnMouseUp(MouseHandler h) = 0;
-    virtual const MouseHandler& OnMouseWheel() const = 0;
     virtual void SetOnMouseWheel(MouseHandler h) = 0;
-    virtual const MouseHandler& OnMouseDblClick() const = 0;
     virtual void SetOnMouseDblClick(MouseHandler h) = 0;
     virtual const Notify& OnMouseEnter() const = 0;
     virtual void SetOnMouseEnter(Notify h) = 0;
@@ -448,13 +445,9 @@ class Control {
     virtual const CharHandler& OnChar() const = 0;
     virtual void SetOnChar(CharHandler h) = 0;
     // The native window is being destroyed (by anyone).
-    virtual const Notify& OnDestroy() const = 0;
     virtual void SetOnDestroy(Notify h) = 0;
-    virtual const Notify& OnResize() const = 0;
     virtual void SetOnResize(Notify h) = 0;
-    virtual const Notify& OnShow() const = 0;
     virtual void SetOnShow(Notify h) = 0;
-    virtual const Notify& OnHide() const = 0;
     virtual void SetOnHide(Notify h) = 0;
     // Clicks of labels, buttons (mouse, or Space while focused, or Enter for the
     // default button) and paint boxes.
@@ -462,7 +455,6 @@ class Control {
     virtual void SetOnClick(Notify h) = 0;
     // Paint boxes are painted wholly by this handler; a window calls it after
     // its background, before its children.
-    virtual const PaintHandler& OnPaint() const = 0;
     virtual void SetOnPaint(PaintHandler h) = 0;
 
   protected:
@@ -520,7 +512,6 @@ class Edit : public Control {
     virtual void SetReadOnly(bool on) = 0;
     virtual bool ReadOnly() const = 0;
     // Every change of the text, typed or set by SetText, synchronously.
-    virtual const Notify& OnChange() const = 0;
     virtual void SetOnChange(Notify h) = 0;
 
   protected:
@@ -580,11 +571,9 @@ class Bitmap {
     // Takes the pixels, releasing any previous content. Pixels whose size does
     // not match width * height * 4, or a zero dimension, leave the bitmap empty.
     virtual void TakePixels(Pixels pixels) = 0;
-    virtual void Clear() = 0;
     virtual bool Empty() const = 0; // width or height is 0
     virtual std::int32_t Width() const = 0;
     virtual std::int32_t Height() const = 0;
-    virtual const Pixels& GetPixels() const = 0;
 
   protected:
     Bitmap() = default;
@@ -678,7 +667,6 @@ class Application {
     // Run rethrows that exception.
     virtual void Run() = 0;
     virtual void Quit() = 0;
-    virtual bool Terminated() const = 0;
     // Ends the loop for good and destroys every native window; each control
     // gets its OnDestroy notification first, so its owner knows not to touch it.
     virtual void Terminate() = 0;

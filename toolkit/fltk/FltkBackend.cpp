@@ -60,7 +60,6 @@ class FApp final : public Application {
             b_.RunLoop();
     }
     void Quit() override { b_.Quit(); }
-    bool Terminated() const override { return b_.Terminated(); }
     void Terminate() override {
         b_.SetTerminated();
         b_.Quit();

@@ -265,10 +265,6 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
             DefaultHandling(m, result);
         return result;
     }
-    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) override {
-        if (this->alive_)
-            b_.Post(*this, id, wParam, lParam);
-    }
 
     // -- WidgetHooks
     int OnFlEvent(int event, const std::function<int(int)>& base) override {

@@ -323,10 +323,6 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
         Message m{id, wParam, lParam, nullptr};
         return Dispatch(m);
     }
-    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) override {
-        if (this->alive_)
-            b_.Post(*this, id, wParam, lParam);
-    }
 
     // Raw handler first, then the backend's own handling when not consumed.
     std::intptr_t Dispatch(Message& m) {
@@ -504,7 +500,6 @@ class HeadlessEdit final : public HControl<Edit> {
         b_.Record(this, std::string("SetReadOnly ") + (on ? "1" : "0"));
     }
     bool ReadOnly() const override { return readOnly_; }
-    const Notify& OnChange() const override { return onChange_; }
     void SetOnChange(Notify h) override { onChange_ = std::move(h); }
 
     void TextChanged() override {
@@ -636,11 +631,10 @@ class HeadlessBitmap final : public Bitmap {
         }
         pixels_ = std::move(p);
     }
-    void Clear() override { pixels_ = {}; }
+    void Clear() { pixels_ = {}; }
     bool Empty() const override { return pixels_.Empty(); }
     std::int32_t Width() const override { return pixels_.width; }
     std::int32_t Height() const override { return pixels_.height; }
-    const Pixels& GetPixels() const override { return pixels_; }
 
   private:
     Pixels pixels_;
@@ -730,7 +724,6 @@ class HeadlessApp final : public Application {
             b_.RunLoop();
     }
     void Quit() override { b_.QuitLoop(); }
-    bool Terminated() const override { return terminated_; }
     void Terminate() override {
         terminated_ = true;
         b_.QuitLoop();
@@ -1038,27 +1031,48 @@ void HeadlessBackend::Click(Control& c) {
     });
 }
 
-void HeadlessBackend::DeliverMouse(Control& c, const MouseData& m,
-                                   const MouseHandler& (Control::*handler)() const) {
+void HeadlessBackend::DeliverMouse(Control& c, const MouseData& m, MouseEvent which) {
     Deliver([&] {
-        if (c.Alive() && (c.*handler)())
-            MouseHandler((c.*handler)())(c, m); // a copy: the handler may replace itself
+        if (!c.Alive())
+            return;
+        MouseHandler h; // a copy: the handler may replace itself
+        Any{c}.Visit([&](auto& ctl) {
+            switch (which) {
+            case MouseEvent::Down:
+                h = ctl.OnMouseDown();
+                break;
+            case MouseEvent::Up:
+                h = ctl.OnMouseUp();
+                break;
+            case MouseEvent::Move:
+                h = ctl.OnMouseMove();
+                break;
+            case MouseEvent::Wheel:
+                h = ctl.OnMouseWheel();
+                break;
+            case MouseEvent::DblClick:
+                h = ctl.OnMouseDblClick();
+                break;
+            }
+        });
+        if (h)
+            h(c, m);
     });
 }
 void HeadlessBackend::MouseDown(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, &Control::OnMouseDown);
+    DeliverMouse(c, m, MouseEvent::Down);
 }
 void HeadlessBackend::MouseUp(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, &Control::OnMouseUp);
+    DeliverMouse(c, m, MouseEvent::Up);
 }
 void HeadlessBackend::MouseMove(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, &Control::OnMouseMove);
+    DeliverMouse(c, m, MouseEvent::Move);
 }
 void HeadlessBackend::MouseWheel(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, &Control::OnMouseWheel);
+    DeliverMouse(c, m, MouseEvent::Wheel);
 }
 void HeadlessBackend::DblClick(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, &Control::OnMouseDblClick);
+    DeliverMouse(c, m, MouseEvent::DblClick);
 }
 void HeadlessBackend::MouseEnter(Control& c) {
     Deliver([&] {
@@ -1156,6 +1170,9 @@ std::vector<PaintOp> HeadlessBackend::Paint(Control& c) {
         if (!c.Alive())
             return;
         const Rect all{0, 0, c.ClientWidth(), c.ClientHeight()};
+        PaintHandler paint; // a copy: the handler may replace itself
+        auto readPaint = [&] { Any{c}.Visit([&](auto& h) { paint = h.OnPaint(); }); };
+        readPaint();
         if (c.GetKind() != Kind::PaintBox) {
             bool erased = false;
             Any{c}.Visit([&](auto& h) {
@@ -1165,11 +1182,12 @@ std::vector<PaintOp> HeadlessBackend::Paint(Control& c) {
             });
             if (!erased && !c.Transparent())
                 canvas.FillRect(all, c.GetColor());
-        } else if (!c.OnPaint()) {
+            readPaint(); // the erase handler may have set it
+        } else if (!paint) {
             canvas.FillRect(all, c.GetColor());
         }
-        if (c.OnPaint())
-            PaintHandler(c.OnPaint())(c, canvas);
+        if (paint)
+            paint(c, canvas);
     });
     return canvas.Ops();
 }

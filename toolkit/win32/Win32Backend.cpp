@@ -111,7 +111,6 @@ class Win32Application final : public Application {
     void SetIdleHook(std::function<void()> h) override { b_.idleHook = std::move(h); }
     void Run() override { b_.RunLoop(); }
     void Quit() override { b_.Quit(); }
-    bool Terminated() const override { return b_.Terminated(); }
     void Terminate() override { b_.TerminateAll(); }
 
   private:

@@ -232,10 +232,6 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             return 0;
         return b_.Sync([&] { return SendMessageW(this->hwnd, id, wParam, lParam); });
     }
-    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) final {
-        if (this->hwnd)
-            PostMessageW(this->hwnd, id, wParam, lParam);
-    }
 
     // The message entry of the trampoline.
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
