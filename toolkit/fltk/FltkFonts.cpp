@@ -119,4 +119,30 @@ void DrawTextLine(const FontSpec& font, const std::string& utf8, int x, int y) {
     }
 }
 
+// Splits a caption into lines that fit `width` at word boundaries; a word
+// longer than the width stays whole on its own line.
+std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width) {
+    std::vector<std::string> lines;
+    Text line;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t j = text.find(' ', i);
+        if (j == Text::npos)
+            j = text.size();
+        const Text word = text.substr(i, j - i);
+        Text candidate = line.empty() ? word : line + " " + word;
+        int w = 0, h = 0;
+        MeasureText(font, candidate, w, h);
+        if (w > width && !line.empty()) {
+            lines.push_back(Cp1251ToUtf8(line));
+            line = word;
+        } else {
+            line = candidate;
+        }
+        i = j + 1;
+    }
+    lines.push_back(Cp1251ToUtf8(line));
+    return lines;
+}
+
 } // namespace tk::fltk
