@@ -44,7 +44,8 @@ class Bitmap;
 
 // Answers whether it handled the message; may set `result` (the message's answer).
 using MessageHandler = std::function<bool(Control& sender, Message& msg, std::intptr_t& result)>;
-// `key` is a virtual-key code; setting it to 0 consumes the key.
+// `key` is a virtual-key code; setting it to 0 consumes the key and the
+// character it would type.
 using KeyHandler = std::function<void(Control& sender, std::int32_t& key, std::uint32_t shift)>;
 // `ch` is a Windows-1251 byte; setting it to 0 consumes the character.
 using CharHandler = std::function<void(Control& sender, char& ch, std::uint32_t shift)>;
@@ -231,12 +232,13 @@ class Window : public Control {
     // 255 opaque .. 0 invisible; applied when wsx::Layered is in the extended style.
     virtual void SetAlpha(std::uint8_t alpha) = 0;
     virtual std::uint8_t Alpha() const = 0;
-    // Our own keyboard navigation: Tab / Shift+Tab (neither Ctrl nor Alt held)
-    // move the focus to the next / previous visible, enabled, tab-stop control
-    // in tab order, wrapping around; the Tab never reaches the control. Arrows,
-    // Page Up and Page Down never move the focus. On activation the control
-    // that had the focus last gets it back; at the first show that is the first
-    // focusable control.
+    // Our own keyboard navigation (toolkit/core/Keys.h): the focused control's
+    // key-down handler sees Tab first; unless it consumes it, Tab / Shift+Tab
+    // (neither Ctrl nor Alt held) move the focus to the next / previous
+    // visible, enabled, tab-stop control in tab order, wrapping around, and no
+    // character follows. Arrows, Page Up and Page Down never move the focus.
+    // On activation the control that had the focus last gets it back; at the
+    // first show that is the first focusable control.
     virtual void EnableTabNavigation() = 0;
     virtual bool TabNavigation() const = 0;
     // Modal showing (secondary windows; unused by the calculator).
