@@ -13,18 +13,8 @@
 #include <utility>
 
 // ---------------------------------------------------------------------------
-// Bound routines: a plain function and the object it runs on. The controls
-// keep their getters and paint routines in this form so the scheme can point
-// one component's routine at another's member, as with links.
-
-template <class Sig> struct TBound;
-template <class R, class... A> struct TBound<R(A...)> {
-    R (*Code)(void* data, A... args) = nullptr;
-    void* Data = nullptr;
-
-    explicit operator bool() const { return Code != nullptr; }
-    R operator()(A... args) const { return Code(Data, std::forward<A>(args)...); }
-};
+// Bound routines (TBound, share/Share.h) made from member functions. The
+// controls keep their getters and paint routines in this form.
 
 namespace win_detail {
 template <auto Method> struct MethodTraits;

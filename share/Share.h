@@ -20,6 +20,7 @@
 #include "share/Str.h"
 
 #include <cstdint>
+#include <utility>
 
 // Base of every component; only the virtual destructor matters here, so the
 // scheme can own components through one type.
@@ -148,16 +149,25 @@ double ToReal(const TData& value);
 // 32 bits are the result. Outside the 64-bit range: invalid-operation fault.
 std::int32_t RoundToInt(double r);
 
+// A bound routine: a plain function and the object it runs on. Components
+// hold their replaceable routines in this form (controls/Win.h binds member
+// functions into it), so the scheme can point one component's routine at
+// another's member, as with links.
+template <class Sig> struct TBound;
+template <class R, class... A> struct TBound<R(A...)> {
+    R (*Code)(void* data, A... args) = nullptr;
+    void* Data = nullptr;
+
+    explicit operator bool() const { return Code != nullptr; }
+    R operator()(A... args) const { return Code(Data, std::forward<A>(args)...); }
+};
+
 // An optional bound method taking two 32-bit arguments (a native message
 // handler, for instance); set by the same rule as a connected link.
-template <class R, class A, class B> struct TMethod {
-    R (*Code)(void* data, A a, B b) = nullptr;
-    void* Data = nullptr;
-};
-using TMethod2 = TMethod<std::int32_t, std::int32_t, std::int32_t>;
+using TMethod2 = TBound<std::int32_t(std::int32_t, std::int32_t)>;
 
-template <class R, class A, class B> R CallIfSet(const TMethod<R, A, B>& method, A a, B b) {
-    return method.Code ? method.Code(method.Data, a, b) : R{};
+template <class R, class A, class B> R CallIfSet(const TBound<R(A, B)>& method, A a, B b) {
+    return method ? method(a, b) : R{};
 }
 
 // Number <-> text (ShareConv.cpp). Extended precision is TExtended, the 80-bit

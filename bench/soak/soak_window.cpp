@@ -87,7 +87,8 @@ void SchemeBuilt(TClassMainForm_1237C90& scheme) {
         }
         Ticker->Stop();
         RssAtEnd = StatusField("VmRSS:");
-        s->MainForm->Control->Post(tk::wm::Close, 0, 0);
+        tk::Control* main = s->MainForm->Control;
+        main->Owner().PostTo(main->GetHandle(), tk::wm::Close, 0, 0);
     });
 }
 

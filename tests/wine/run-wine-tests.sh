@@ -4,9 +4,9 @@
 # runs, on a private Xvfb display, the scenarios of the Linux real-window
 # tests: the worked examples, edge cases, "/ih" and its variants with their
 # exit codes, the overflow report with exit code 1, Tab order, typing, closing
-# with exit code 0; then checks that rectcalc.exe --batch writes exactly the
-# bytes the Linux rectcalc writes. A screenshot of the window is left in
-# build-win/wine-window.png.
+# with exit code 0; the shared key-rule table (keyprobe.exe); then checks that
+# rectcalc.exe --batch writes exactly the bytes the Linux rectcalc writes. A
+# screenshot of the window is left in build-win/wine-window.png.
 #
 # Needs: g++-mingw-w64-x86-64 wine wine64 xvfb xdotool imagemagick, and the
 # Linux rectcalc (built into build-w when missing). Exit code 0 when every
@@ -28,7 +28,7 @@ if [ "${1:-}" != "--inner" ]; then
   cmake --build "$BUILD" -j 2 --target rectifier rectcalc
   cmake -S tests/wine -B "$BUILD/wine" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DRECT_WERROR=ON >/dev/null
-  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe rectifier-faults
+  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe rectifier-faults
   if [ ! -x "$LINUX_BUILD/bin/rectcalc" ]; then
     echo "== Linux rectcalc ($LINUX_BUILD)"
     cmake -S . -B "$LINUX_BUILD" -G Ninja -DRECT_BUILD_BENCH=OFF >/dev/null
@@ -355,6 +355,17 @@ for row in "${before[@]}"; do
   mode=${row%%|*}
   check "fault $mode outside the error module" "$(probe "$mode" before | mask)" "${row#*|}"
 done
+
+# --- the shared key-rule table against the Win32 backend ---------------------------
+echo "== key rules (keyprobe.exe)"
+keylog=$(mktemp)
+wine "$BUILD/wine/keyprobe.exe" 2>/dev/null | tr -d '\r' >"$keylog"
+# The probe ends with "rows N": every row must have printed its line before.
+check "keyprobe ran every row" "rows $(grep -c $'\t' "$keylog")" "$(tail -n 1 "$keylog")"
+while IFS=$'\t' read -r name got expected; do
+  check "key rule: $name" "$got" "$expected"
+done <"$keylog"
+rm -f "$keylog"
 
 # --- rectcalc.exe ------------------------------------------------------------------
 echo "== rectcalc.exe"

@@ -86,6 +86,9 @@ const char* LinuxFace(const Text& windowsName);
 // Width and height of one line of Windows-1251 text in a font, as the platform
 // measures it (height: ascent + descent).
 void MeasureText(const FontSpec& font, const Text& text, int& w, int& h);
+// Splits a caption into UTF-8 lines that fit `width` at word boundaries; a
+// word longer than the width stays whole on its own line.
+std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width);
 // Draws one line of UTF-8 text with its top-left corner at (x, y), underline and
 // strike-out included. No character is special.
 void DrawTextLine(const FontSpec& font, const std::string& utf8, int x, int y);

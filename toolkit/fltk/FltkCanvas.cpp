@@ -19,14 +19,13 @@ class FBitmap final : public Bitmap {
             return;
         pixels_ = std::move(p);
     }
-    void Clear() override {
+    void Clear() {
         pixels_ = {};
         cache_.reset();
     }
     bool Empty() const override { return pixels_.Empty(); }
     std::int32_t Width() const override { return pixels_.width; }
     std::int32_t Height() const override { return pixels_.height; }
-    const Pixels& GetPixels() const override { return pixels_; }
 
     // The image at that size in that mode: made once, then reused.
     Fl_RGB_Image* Image(int w, int h, int mode) const {

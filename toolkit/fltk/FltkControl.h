@@ -20,12 +20,9 @@ namespace tk::fltk {
 // The cursors FLTK has for the Windows system cursor ids; -1 when none fits.
 int FlCursorFor(std::uintptr_t id);
 
-Window* TopWindowOf(Control* c);
-bool Focusable(Control& c);
-// Keyboard navigation and default button of a window, for its controls.
-bool NavigateTab(Window& w, Control* from, bool backward);
-void PressDefaultButton(Window& w);
-void RememberFocus(Window& w, Control* c);
+using core::TopWindowOf;
+// Clicks a button as the user would (the default button on Enter).
+void ClickButton(Control& button);
 
 // Puts a new child widget into the FLTK window of the parent control.
 Fl_Widget* AddToParentWindow(Control& parent, Fl_Widget* w);
@@ -268,10 +265,6 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
             DefaultHandling(m, result);
         return result;
     }
-    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) override {
-        if (this->alive_)
-            b_.Post(*this, id, wParam, lParam);
-    }
 
     // -- WidgetHooks
     int OnFlEvent(int event, const std::function<int(int)>& base) override {
@@ -330,50 +323,27 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
         }
     }
 
-    // The key path of one FLTK key press: Tab navigation, the key-down handler,
-    // the character handler, then the kind's own handling.
+    // One FLTK key press through the shared key rules (toolkit/core/Keys.h),
+    // then the kind's own handling of what they leave.
     int KeyEvent(const std::function<int(int)>& base) {
         const std::string typed = Fl::event_length() > 0 ? Utf8ToCp1251(Fl::event_text()) : "";
         // A character typed without a key code of its own (xdotool's remapped
         // keys, a Cyrillic keysym) still reaches the handlers, as vk::Packet.
-        const std::int32_t key0 = KeyOrPacket(VirtualKey(Fl::event_key()), !typed.empty());
+        const std::int32_t key0 = VirtualKey(Fl::event_key());
         const std::uint32_t shift = KeyState(Fl::event_state());
-        if (key0 == 0) // neither code nor text: nothing for the handlers to see
-            return OwnKey(0, 0, false, base);
-        Window* win = TopWindowOf(this);
-        if (key0 == vk::Tab && win && win->TabNavigation() && !(shift & (ks::Ctrl | ks::Alt))) {
-            NavigateTab(*win, this, (shift & ks::Shift) != 0);
+        const char ch0 = typed.empty() ? 0 : typed[0];
+        const core::KeyRoute r =
+            core::RouteKey(*this, key0, ch0, shift, [](const core::WindowKey& wk) {
+                if (wk.action == core::WindowKey::Action::Close)
+                    wk.window->Send(wm::Close, 0, 0);
+                else
+                    ClickButton(*wk.button);
+            });
+        // A consumed key or character ends here: FLTK's own handling would
+        // read the event's text again.
+        if (!r.own || r.charConsumed)
             return 1;
-        }
-        std::int32_t key = key0;
-        if (this->onKeyDown_) {
-            KeyHandler h = this->onKeyDown_;
-            h(*this, key, shift);
-        }
-        if (key == 0 || !this->alive_)
-            return 1; // the handler consumed the key, and so its character
-        char ch0 = typed.empty() ? 0 : typed[0];
-        char ch = ch0;
-        if (ch != 0 && this->onChar_) {
-            CharHandler h = this->onChar_;
-            h(*this, ch, shift);
-        }
-        if (!this->alive_)
-            return 1;
-        if (ch0 != 0 && ch == 0)
-            return 1;
-        if (key == vk::F4 && (shift & ks::Alt) && win) {
-            win->Send(wm::Close, 0, 0);
-            return 1;
-        }
-        if (key == vk::Return && win && !(shift & (ks::Ctrl | ks::Alt))) {
-            if (auto* btn = dynamic_cast<Button*>(this); !btn || !btn->IsDefault()) {
-                PressDefaultButton(*win);
-                if (this->GetKind() != Kind::Edit)
-                    return 1;
-            }
-        }
-        return OwnKey(key, ch, ch != ch0, base);
+        return OwnKey(r.key, r.ch, r.charReplaced, base);
     }
 
   protected:
@@ -435,8 +405,8 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
     }
 
     void FocusArrived() {
-        if (Window* w = TopWindowOf(this); w && w != static_cast<Control*>(this))
-            RememberFocus(*w, this);
+        if (auto* w = core::WindowMemory::Of(this); w && this->GetKind() != Kind::Window)
+            w->FocusEntered(*this);
     }
 
     int HandleEvent(int event, const std::function<int(int)>& base) {

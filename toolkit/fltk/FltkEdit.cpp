@@ -97,7 +97,6 @@ class FEdit final : public FControl<Edit> {
             in()->readonly(on ? 1 : 0);
     }
     bool ReadOnly() const override { return alive_ && in()->readonly() != 0; }
-    const Notify& OnChange() const override { return onChange_; }
     void SetOnChange(Notify h) override { onChange_ = std::move(h); }
 
   protected:

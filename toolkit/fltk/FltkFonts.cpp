@@ -46,23 +46,40 @@ constexpr FaceMap kFaces[] = {
 };
 constexpr const char* kDefaultFace = "Liberation Sans"; // an empty face name: the system font
 
-// FLTK font slots handed out per (face, bold, italic); FLTK keeps the name pointers.
-std::deque<std::string> gNames;
-std::map<std::string, Fl_Font> gSlots;
-Fl_Font gNext = FL_FREE_FONT;
+// The fonts FLTK has been given: a slot per (face, bold, italic), and the
+// UTF-8 names of faces outside the table. FLTK keeps the name pointers, so
+// they live as long as the program.
+class FontRegistry {
+  public:
+    static FontRegistry& Get() {
+        static FontRegistry registry;
+        return registry;
+    }
 
-Fl_Font Slot(const char* face, bool bold, bool italic) {
-    // FLTK's Xft names start with a style letter: ' ' plain, B, I, P bold italic.
-    const char prefix = bold ? (italic ? 'P' : 'B') : (italic ? 'I' : ' ');
-    std::string key = std::string(1, prefix) + face;
-    if (auto it = gSlots.find(key); it != gSlots.end())
-        return it->second;
-    gNames.push_back(key);
-    const Fl_Font slot = gNext++;
-    Fl::set_font(slot, gNames.back().c_str());
-    gSlots.emplace(key, slot);
-    return slot;
-}
+    Fl_Font Slot(const char* face, bool bold, bool italic) {
+        // FLTK's Xft names start with a style letter: ' ' plain, B, I, P bold italic.
+        const char prefix = bold ? (italic ? 'P' : 'B') : (italic ? 'I' : ' ');
+        std::string key = std::string(1, prefix) + face;
+        if (auto it = slots_.find(key); it != slots_.end())
+            return it->second;
+        names_.push_back(key);
+        const Fl_Font slot = next_++;
+        Fl::set_font(slot, names_.back().c_str());
+        slots_.emplace(key, slot);
+        return slot;
+    }
+
+    const char* OtherFace(const Text& windowsName) {
+        auto [it, added] = others_.try_emplace(windowsName, Cp1251ToUtf8(windowsName));
+        return it->second.c_str();
+    }
+
+  private:
+    std::deque<std::string> names_;
+    std::map<std::string, Fl_Font> slots_;
+    Fl_Font next_ = FL_FREE_FONT;
+    std::map<Text, std::string> others_;
+};
 
 } // namespace
 
@@ -73,15 +90,13 @@ const char* LinuxFace(const Text& windowsName) {
         if (strcasecmp(windowsName.c_str(), f.windows) == 0)
             return f.face;
     // Any other name goes to fontconfig as it is, which finds the nearest face.
-    static std::map<Text, std::string> others;
-    auto [it, added] = others.try_emplace(windowsName, Cp1251ToUtf8(windowsName));
-    return it->second.c_str();
+    return FontRegistry::Get().OtherFace(windowsName);
 }
 
 FlFont MapFont(const FontSpec& font) {
     FlFont f;
-    f.face =
-        Slot(LinuxFace(font.name), (font.style & fs::Bold) != 0, (font.style & fs::Italic) != 0);
+    f.face = FontRegistry::Get().Slot(LinuxFace(font.name), (font.style & fs::Bold) != 0,
+                                      (font.style & fs::Italic) != 0);
     if (font.height < 0)
         f.size = static_cast<Fl_Fontsize>(-font.height);
     else if (font.height > 0) // a cell height: the em is about 87% of it in these faces
@@ -117,6 +132,32 @@ void DrawTextLine(const FontSpec& font, const std::string& utf8, int x, int y) {
         if (font.style & fs::StrikeOut)
             fl_xyline(x, baseline - ascent / 3, x + w - 1);
     }
+}
+
+// Splits a caption into lines that fit `width` at word boundaries; a word
+// longer than the width stays whole on its own line.
+std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width) {
+    std::vector<std::string> lines;
+    Text line;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        std::size_t j = text.find(' ', i);
+        if (j == Text::npos)
+            j = text.size();
+        const Text word = text.substr(i, j - i);
+        Text candidate = line.empty() ? word : line + " " + word;
+        int w = 0, h = 0;
+        MeasureText(font, candidate, w, h);
+        if (w > width && !line.empty()) {
+            lines.push_back(Cp1251ToUtf8(line));
+            line = word;
+        } else {
+            line = candidate;
+        }
+        i = j + 1;
+    }
+    lines.push_back(Cp1251ToUtf8(line));
+    return lines;
 }
 
 } // namespace tk::fltk

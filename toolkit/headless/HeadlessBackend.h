@@ -160,8 +160,9 @@ class HeadlessBackend final : public Backend {
     void Record(const std::string& what) { log_.push_back(what); }
     // Runs `fn` as the event loop would (see the inspector operations above).
     void Deliver(const std::function<void()>& fn);
-    void DeliverMouse(Control& c, const MouseData& m,
-                      const MouseHandler& (Control::*handler)() const);
+    // Which mouse handler DeliverMouse runs.
+    enum class MouseEvent : std::uint8_t { Down, Up, Move, Wheel, DblClick };
+    void DeliverMouse(Control& c, const MouseData& m, MouseEvent which);
     void SetFocusTo(Control* c);
     void SetCapture(Control* c) { captured_ = c; }
     void Forget(Control* c);

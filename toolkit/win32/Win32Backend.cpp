@@ -112,7 +112,6 @@ class Win32Application final : public Application {
     void SetIdleHook(std::function<void()> h) override { b_.idleHook = std::move(h); }
     void Run() override { b_.RunLoop(); }
     void Quit() override { b_.Quit(); }
-    bool Terminated() const override { return b_.Terminated(); }
     void Terminate() override { b_.TerminateAll(); }
 
   private:
@@ -404,24 +403,6 @@ void Win32Backend::InitCommonControlsOnce() {
         INITCOMMONCONTROLSEX icc{sizeof icc, 0xFF};
         proc(&icc);
     }
-}
-
-bool NavigateTab(Control& window, Control* from, bool backward) {
-    std::vector<Control*> order;
-    CollectTabOrder(window, order);
-    auto focusable = [](Control& c) {
-        auto* w = dynamic_cast<NativeBase*>(&c);
-        if (!w || !w->hwnd || !c.TabStop())
-            return false;
-        if (!w->createdTabStop)
-            return false;
-        return IsWindowVisible(w->hwnd) && IsWindowEnabled(w->hwnd);
-    };
-    if (Control* c = NextInTabOrder(order, from, backward, focusable)) {
-        c->SetFocus();
-        return true;
-    }
-    return false;
 }
 
 } // namespace tk::win32

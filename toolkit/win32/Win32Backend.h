@@ -173,6 +173,9 @@ class Win32Backend final : public Backend {
     void RunLoop();
     void Quit();
     bool Quitting() const { return quit_; }
+    // Set when a key-down was consumed or moved the focus: the character the
+    // loop's TranslateMessage already queued for it is dropped.
+    bool dropChar = false;
     void TerminateAll();
     bool Terminated() const { return terminated_; }
     bool QueryShutdown();
@@ -228,11 +231,7 @@ std::unique_ptr<Bitmap> MakeWin32Bitmap();
 // The HBITMAP of a bitmap of this backend, made on first use; nullptr when empty.
 HBITMAP NativeBitmap(const Bitmap& bitmap);
 void ShowWin32MessageBox(const Text& text, const Text& caption, MsgIcon icon);
-// Tab navigation of a window: moves the focus on from `from`; true when it moved.
-bool NavigateTab(Control& window, Control* from, bool backward);
-// Enter that no control consumed presses the default button of the window.
-bool PressDefaultButton(Control& window);
-// A control is given the focus; its window remembers it for the next activation.
-void RememberFocus(Control& c);
+// Clicks a button as the user would (the default button on Enter).
+void ClickButton(Control& button);
 
 } // namespace tk::win32

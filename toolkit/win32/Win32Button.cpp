@@ -25,6 +25,8 @@ class Win32Button final : public Win32Control<Button> {
                     if (c != this && c->GetKind() == Kind::Button)
                         static_cast<Button*>(c)->SetDefault(false);
         default_ = on;
+        if (auto* w = core::WindowMemory::Of(parent_))
+            w->SetDefaultButton(*this, on);
         if (!hwnd)
             return;
         DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
@@ -44,18 +46,6 @@ class Win32Button final : public Win32Control<Button> {
     bool default_ = false;
 };
 
-Win32Button* FindDefault(Control& c) {
-    for (Control* child : c.Children()) {
-        if (child->GetKind() == Kind::Window || !child->Alive())
-            continue;
-        if (child->GetKind() == Kind::Button && static_cast<Button*>(child)->IsDefault())
-            return dynamic_cast<Win32Button*>(child);
-        if (Win32Button* b = FindDefault(*child))
-            return b;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Button* MakeWin32Button(Win32Backend& b, Control& parent, const Text& caption) {
@@ -65,12 +55,9 @@ Button* MakeWin32Button(Win32Backend& b, Control& parent, const Text& caption) {
     return raw;
 }
 
-bool PressDefaultButton(Control& window) {
-    Win32Button* b = FindDefault(window);
-    if (!b || !b->Enabled() || !b->Visible())
-        return false;
-    b->Press();
-    return true;
+void ClickButton(Control& button) {
+    if (auto* b = dynamic_cast<Win32Button*>(&button))
+        b->Press();
 }
 
 } // namespace tk::win32

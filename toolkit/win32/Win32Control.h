@@ -244,10 +244,6 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             return 0;
         return b_.Sync([&] { return SendMessageW(this->hwnd, id, wParam, lParam); });
     }
-    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) final {
-        if (this->hwnd)
-            PostMessageW(this->hwnd, id, wParam, lParam);
-    }
 
     // The message entry of the trampoline.
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
@@ -443,24 +439,20 @@ template <class Iface> LRESULT Win32Control<Iface>::Process(UINT msg, WPARAM wp,
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+        // The shared key rules (toolkit/core/Keys.h); the character comes later
+        // as its own message, already queued by the loop's TranslateMessage.
         std::int32_t key = static_cast<std::int32_t>(wp);
         const std::uint32_t shift = KeyShiftState();
-        this->Fire(this->onKeyDown_, key, shift);
-        if (key == 0)
+        b_.dropChar = false;
+        if (core::RunKeyDown(*this, key, shift) != core::KeyDown::Goes) {
+            b_.dropChar = true; // a consumed key, or Tab that moved the focus, types nothing
             return 0;
-        if (key == vk::Tab && !(shift & (ks::Ctrl | ks::Alt)) && this->GetKind() != Kind::Window) {
-            HWND root = GetAncestor(this->hwnd, GA_ROOT);
-            NativeBase* top = NativeBase::From(root);
-            auto* w = top ? dynamic_cast<Window*>(&top->Self()) : nullptr;
-            if (w && w->TabNavigation()) {
-                NavigateTab(*w, this, (shift & ks::Shift) != 0);
-                return 0;
-            }
         }
-        if (key == vk::Return && this->GetKind() != Kind::Button) {
-            NativeBase* top = NativeBase::From(GetAncestor(this->hwnd, GA_ROOT));
-            if (top && PressDefaultButton(top->Self()))
-                return 0;
+        // Alt+F4 is left to the system, which raises wm::Close.
+        const core::WindowKey wk = core::WindowKeyFor(*this, key, shift);
+        if (wk.action == core::WindowKey::Action::PressDefault) {
+            ClickButton(*wk.button);
+            return 0;
         }
         return CallDefault(msg, static_cast<WPARAM>(key), lp);
     }
@@ -473,18 +465,13 @@ template <class Iface> LRESULT Win32Control<Iface>::Process(UINT msg, WPARAM wp,
         return CallDefault(msg, static_cast<WPARAM>(key), lp);
     }
     case WM_CHAR: {
+        if (std::exchange(b_.dropChar, false))
+            return 0;
         const wchar_t wc = static_cast<wchar_t>(wp);
         char ch = UnicodeToCp1251(static_cast<char32_t>(wc));
         const char before = ch;
-        this->Fire(this->onChar_, ch, KeyShiftState());
-        if (ch == 0)
+        if (!core::RunChar(*this, ch, KeyShiftState()))
             return 0;
-        if (ch == '\t' && this->GetKind() != Kind::Window) {
-            NativeBase* top = NativeBase::From(GetAncestor(this->hwnd, GA_ROOT));
-            auto* w = top ? dynamic_cast<Window*>(&top->Self()) : nullptr;
-            if (w && w->TabNavigation())
-                return 0;
-        }
         const WPARAM out =
             ch == before ? wp
                          : static_cast<WPARAM>(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
@@ -534,7 +521,8 @@ template <class Iface> LRESULT Win32Control<Iface>::Process(UINT msg, WPARAM wp,
         return 0;
     }
     case WM_SETFOCUS:
-        RememberFocus(*this);
+        if (auto* w = core::WindowMemory::Of(this); w && this->GetKind() != Kind::Window)
+            w->FocusEntered(*this);
         break;
     case WM_SIZE: {
         const LRESULT r = CallDefault(msg, wp, lp);

@@ -79,7 +79,6 @@ class Win32Edit final : public Win32Control<Edit> {
     bool ReadOnly() const override {
         return hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
     }
-    const Notify& OnChange() const override { return onChange_; }
     void SetOnChange(Notify h) override { onChange_ = std::move(h); }
 
     void Command(WORD code) override {

@@ -66,7 +66,7 @@ class Win32Bitmap final : public Bitmap {
             return;
         px_ = std::move(pixels);
     }
-    void Clear() override {
+    void Clear() {
         if (native_)
             DeleteObject(native_);
         native_ = nullptr;
@@ -75,7 +75,6 @@ class Win32Bitmap final : public Bitmap {
     bool Empty() const override { return px_.Empty(); }
     std::int32_t Width() const override { return px_.width; }
     std::int32_t Height() const override { return px_.height; }
-    const Pixels& GetPixels() const override { return px_; }
 
     HBITMAP Native() const {
         if (native_ || px_.Empty())

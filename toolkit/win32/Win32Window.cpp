@@ -43,7 +43,7 @@ HICON MakeIcon(const Pixels& px) {
     return icon;
 }
 
-class Win32Window final : public Win32Control<Window> {
+class Win32Window final : public Win32Control<Window>, public core::WindowMemory {
   public:
     Win32Window(Win32Backend& b, Control* parent, const Text& title)
         : Win32Control<Window>(b, parent) {
@@ -94,8 +94,6 @@ class Win32Window final : public Win32Control<Window> {
             b_.Sync([&] { SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0); });
     }
 
-    Control* lastFocus = nullptr;
-
   protected:
     LRESULT Process(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
@@ -138,14 +136,16 @@ class Win32Window final : public Win32Control<Window> {
     }
 
   private:
-    // The control that had the focus last, or the first focusable one.
+    // The control that had the focus last, or the first focusable one; true
+    // when the focus is on a control of this window afterwards.
     bool RestoreFocus() {
-        if (lastFocus && lastFocus->Alive() && lastFocus->Visible() && lastFocus->Enabled()) {
-            lastFocus->SetFocus();
+        Control* now = b_.FocusedControl();
+        if (Control* c = core::FocusOnActivate(*this, now)) {
+            if (!c->Focused())
+                c->SetFocus();
             return true;
         }
-        lastFocus = nullptr;
-        return NavigateTab(*this, nullptr, false);
+        return now && now != this && core::TopWindowOf(now) == this;
     }
 
     void ApplyAlpha() {
@@ -173,17 +173,6 @@ Window* MakeWin32Window(Win32Backend& b, Control* parent, const Text& title) {
     b.SetMainWindow(raw);
     b.Adopt(std::move(w));
     return raw;
-}
-
-void RememberFocus(Control& c) {
-    if (c.GetKind() == Kind::Window)
-        return;
-    auto* self = dynamic_cast<NativeBase*>(&c);
-    if (!self || !self->hwnd)
-        return;
-    NativeBase* root = NativeBase::From(GetAncestor(self->hwnd, GA_ROOT));
-    if (auto* top = root ? dynamic_cast<Win32Window*>(&root->Self()) : nullptr)
-        top->lastFocus = &c;
 }
 
 } // namespace tk::win32

@@ -1,12 +1,9 @@
-// FLTK controls other than the edit box: the top-level window (outer bounds
-// that include the window manager's frame, frame hints from the style words,
-// close request through wm::Close, our own Tab navigation and activation
-// messages), the static label, the push button and the paint box.
+// The FLTK top-level window: outer bounds that include the window manager's
+// frame, frame hints from the style words, the close request through
+// wm::Close, activation messages and the focus it gives back on activation.
 #include "toolkit/fltk/FltkControl.h"
 #include "toolkit/fltk/FltkFrame.h"
 
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
@@ -28,45 +25,10 @@ constexpr std::chrono::milliseconds kFrameAnswerBound{200};
 // The window manager changed the frame of one of our windows.
 int WatchFrames(void* event, void* data);
 
-// Window-relative origin of a widget's own area (children of a window use
-// window coordinates in FLTK; a window's own area starts at 0, 0).
-void Origin(const Fl_Widget& w, bool isWindow, int& x, int& y) {
-    x = isWindow ? 0 : w.x();
-    y = isWindow ? 0 : w.y();
-}
-
-// Splits a caption into lines that fit `width` at word boundaries; a word
-// longer than the width stays whole on its own line.
-std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width) {
-    std::vector<std::string> lines;
-    Text line;
-    std::size_t i = 0;
-    while (i <= text.size()) {
-        std::size_t j = text.find(' ', i);
-        if (j == Text::npos)
-            j = text.size();
-        const Text word = text.substr(i, j - i);
-        Text candidate = line.empty() ? word : line + " " + word;
-        int w = 0, h = 0;
-        MeasureText(font, candidate, w, h);
-        if (w > width && !line.empty()) {
-            lines.push_back(Cp1251ToUtf8(line));
-            line = word;
-        } else {
-            line = candidate;
-        }
-        i = j + 1;
-    }
-    lines.push_back(Cp1251ToUtf8(line));
-    return lines;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Window
 
-class FWindow final : public FControl<Window> {
+class FWindow final : public FControl<Window>, public core::WindowMemory {
   public:
     using W = Hooked<Fl_Double_Window>;
 
@@ -264,19 +226,9 @@ class FWindow final : public FControl<Window> {
     void RestoreFocus() {
         if (!alive_ || !win()->shown())
             return;
-        if (lastFocus_ && lastFocus_->Alive() && Focusable(*lastFocus_)) {
-            if (!lastFocus_->Focused())
-                lastFocus_->SetFocus();
-            return;
-        }
-        std::vector<Control*> order;
-        CollectTabOrder(*this, order);
-        if (Control* c = NextInTabOrder(order, nullptr, false, Focusable))
+        if (Control* c = core::FocusOnActivate(*this, b_.FocusedControl()); c && !c->Focused())
             c->SetFocus();
     }
-
-    Control* lastFocus_ = nullptr;
-    Control* defaultButton_ = nullptr;
 
   protected:
     void DetachWidget() override {
@@ -372,285 +324,6 @@ class FWindow final : public FControl<Window> {
     std::int32_t modalResult_ = 0;
 };
 
-// ---------------------------------------------------------------------------
-// Label
-
-class FLabel final : public FControl<Label> {
-  public:
-    using W = Hooked<Fl_Box>;
-
-    FLabel(FltkBackend& b, Control& parent, const Text& text)
-        : FControl<Label>(b, &parent, NewChildWidget<W>(parent)) {
-        static_cast<W*>(w_)->hooks = this;
-        w_->box(FL_NO_BOX);
-        bounds_ = {0, 0, 100, 22};
-        w_->resize(0, 0, 100, 22);
-        SetColor(parent.GetColor());
-        SetText(text);
-    }
-    void SetTextAlign(TextAlign a) override {
-        if (!alive_)
-            return;
-        align_ = a;
-        wrap_ = true; // setting the alignment drops the no-word-wrap style
-        w_->redraw();
-    }
-    TextAlign GetTextAlign() const override { return align_; }
-    void SetAutoSize(bool on) override {
-        if (!alive_)
-            return;
-        autoSize_ = on;
-        Fit();
-    }
-    bool AutoSize() const override { return autoSize_; }
-
-  protected:
-    void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
-    void TextChanged() override { Fit(); }
-    void FontChanged() override {
-        Fit();
-        w_->redraw();
-    }
-    void Released(const MouseData&) override { Fire(onClick_); }
-    void ApplyBox() override { w_->redraw(); }
-
-    void DrawSelf(const std::function<void()>&) override {
-        int ox = 0, oy = 0;
-        Origin(*w_, false, ox, oy);
-        const int w = w_->w(), h = w_->h();
-        fl_push_clip(ox, oy, w, h);
-        if (!transparent_) {
-            fl_color(FlColor(b_.ResolveColor(color_)));
-            fl_rectf(ox, oy, w, h);
-        }
-        const Fl_Boxtype edge = EdgeBox(FL_NO_BOX);
-        if (edge != FL_NO_BOX)
-            fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h, FL_BLACK);
-        fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
-                          : FlColor(b_.ResolveColor(sys::GrayText)));
-        std::vector<std::string> lines;
-        if (wrap_ && !autoSize_)
-            lines = WrapWords(font_, text_, w);
-        else
-            lines.push_back(utf8_);
-        int tw = 0, th = 0;
-        MeasureText(font_, "A", tw, th);
-        int y = oy;
-        for (const std::string& line : lines) {
-            int lw = 0, lh = 0;
-            MeasureText(font_, Utf8ToCp1251(line), lw, lh);
-            int x = ox;
-            if (align_ == TextAlign::Right)
-                x = ox + w - lw;
-            else if (align_ == TextAlign::Center)
-                x = ox + (w - lw) / 2;
-            DrawTextLine(font_, line, x, y);
-            y += th;
-        }
-        fl_pop_clip();
-    }
-
-  private:
-    void Fit() {
-        if (!autoSize_)
-            return;
-        Text measured = text_;
-        if ((font_.style & fs::Italic) && !measured.empty())
-            measured += ' ';
-        int w = 0, h = 0;
-        if (!text_.empty())
-            MeasureText(font_, measured, w, h);
-        const bool fitW = dock_ == Dock::Off || dock_ == Dock::Left || dock_ == Dock::Right;
-        const bool fitH = dock_ == Dock::Off || dock_ == Dock::Top || dock_ == Dock::Bottom;
-        SetSize(fitW ? w + 1 : 0, fitH ? h + 1 : 0);
-    }
-
-    TextAlign align_ = TextAlign::Left;
-    bool autoSize_ = false;
-    bool wrap_ = false;
-};
-
-// ---------------------------------------------------------------------------
-// Button
-
-class FButton final : public FControl<Button> {
-  public:
-    using W = Hooked<Fl_Button>;
-
-    FButton(FltkBackend& b, Control& parent, const Text& caption)
-        : FControl<Button>(b, &parent, NewChildWidget<W>(parent)) {
-        static_cast<W*>(w_)->hooks = this;
-        w_->callback(&FButton::ClickCallback, this);
-        w_->when(FL_WHEN_RELEASE);
-        tabStop_ = true;
-        style_ = ws::TabStop;
-        bounds_ = {0, 0, 64, 22};
-        w_->resize(0, 0, 64, 22);
-        SetColor(parent.GetColor());
-        SetText(caption);
-    }
-    void SetDefault(bool on) override {
-        if (!alive_)
-            return;
-        if (on)
-            style_ |= ws::DefPushButton;
-        else
-            style_ &= ~ws::DefPushButton;
-        if (auto* w = dynamic_cast<FWindow*>(TopWindowOf(parent_))) {
-            if (on)
-                w->defaultButton_ = this;
-            else
-                w->defaultButton_ = nullptr;
-        }
-        w_->redraw();
-    }
-    bool IsDefault() const override { return (style_ & ws::DefPushButton) != 0; }
-
-    void Click() { Fire(onClick_); }
-
-  protected:
-    void DetachWidget() override {
-        static_cast<W*>(w_)->hooks = nullptr;
-        w_->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
-    }
-    bool AcceptsFocus() const override { return true; }
-    void StyleChanged() override { w_->redraw(); }
-
-    int OwnKey(std::int32_t key, char, bool, const std::function<int(int)>&) override {
-        if (key == vk::Space) {
-            Click();
-            return 1;
-        }
-        return 0;
-    }
-
-    void DrawSelf(const std::function<void()>&) override {
-        auto* b = static_cast<Fl_Button*>(w_);
-        const int x = w_->x(), y = w_->y(), w = w_->w(), h = w_->h();
-        const bool down = b->value() != 0;
-        const bool flat = (style_ & ws::Flat) != 0;
-        const Fl_Color face = FlColor(b_.ResolveColor(color_));
-        int bx = x, by = y, bw = w, bh = h;
-        if (IsDefault() || Focused()) {
-            // The default (or focused) push button wears an extra dark rim.
-            fl_color(FL_BLACK);
-            fl_rect(x, y, w, h);
-            ++bx, ++by, bw -= 2, bh -= 2;
-        }
-        fl_draw_box(flat ? (down ? FL_THIN_DOWN_BOX : FL_THIN_UP_BOX)
-                         : (down ? FL_DOWN_BOX : FL_UP_BOX),
-                    bx, by, bw, bh, face);
-        // The caption, centred; '&' marks a mnemonic as on Windows ("&&" is one '&').
-        Text caption;
-        for (std::size_t i = 0; i < text_.size(); ++i) {
-            if (text_[i] == '&' && i + 1 < text_.size())
-                ++i;
-            caption += text_[i];
-        }
-        std::vector<std::string> lines;
-        if (style_ & ws::MultiLine)
-            lines = WrapWords(font_, caption, bw - 8);
-        else
-            lines.push_back(Cp1251ToUtf8(caption));
-        int tw = 0, th = 0;
-        MeasureText(font_, "A", tw, th);
-        const int total = th * static_cast<int>(lines.size());
-        int ty = by + (bh - total) / 2 + (down ? 1 : 0);
-        fl_push_clip(bx + 2, by + 2, bw - 4, bh - 4);
-        fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
-                          : FlColor(b_.ResolveColor(sys::GrayText)));
-        for (const std::string& line : lines) {
-            int lw = 0, lh = 0;
-            MeasureText(font_, Utf8ToCp1251(line), lw, lh);
-            DrawTextLine(font_, line, bx + (bw - lw) / 2 + (down ? 1 : 0), ty);
-            ty += th;
-        }
-        fl_pop_clip();
-        if (Focused()) {
-            fl_color(FL_BLACK);
-            fl_line_style(FL_DOT);
-            fl_rect(bx + 3, by + 3, bw - 6, bh - 6);
-            fl_line_style(0);
-        }
-    }
-
-  private:
-    static void ClickCallback(Fl_Widget*, void* self) {
-        auto* me = static_cast<FButton*>(self);
-        me->b_.GuardVoid([me] { me->Click(); });
-    }
-};
-
-// ---------------------------------------------------------------------------
-// Paint box
-
-class FPaintBox final : public FControl<PaintBox> {
-  public:
-    using W = Hooked<Fl_Box>;
-
-    FPaintBox(FltkBackend& b, Control& parent)
-        : FControl<PaintBox>(b, &parent, NewChildWidget<W>(parent)) {
-        static_cast<W*>(w_)->hooks = this;
-        w_->box(FL_NO_BOX);
-        bounds_ = {0, 0, 64, 64};
-        w_->resize(0, 0, 64, 64);
-        SetColor(parent.GetColor());
-    }
-
-  protected:
-    void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
-    void Released(const MouseData&) override { Fire(onClick_); }
-    void DrawSelf(const std::function<void()>&) override {
-        FltkCanvas canvas(w_->x(), w_->y(), w_->w(), w_->h());
-        if (onPaint_) {
-            PaintHandler h = onPaint_;
-            h(*this, canvas);
-        } else {
-            canvas.FillRect({0, 0, w_->w(), w_->h()}, color_);
-        }
-    }
-};
-
-// ---------------------------------------------------------------------------
-// Shared helpers
-
-Window* TopWindowOf(Control* c) {
-    for (; c; c = c->Parent())
-        if (c->GetKind() == Kind::Window)
-            return static_cast<Window*>(c);
-    return nullptr;
-}
-
-bool Focusable(Control& c) {
-    return TabFocusable(c);
-}
-
-bool NavigateTab(Window& w, Control* from, bool backward) {
-    std::vector<Control*> order;
-    CollectTabOrder(w, order);
-    if (Control* c = NextInTabOrder(order, from, backward, Focusable)) {
-        c->SetFocus();
-        return true;
-    }
-    return false;
-}
-
-void PressDefaultButton(Window& w) {
-    auto* fw = dynamic_cast<FWindow*>(&w);
-    if (!fw || !fw->defaultButton_)
-        return;
-    Control* b = fw->defaultButton_;
-    if (b->Alive() && b->Visible() && b->Enabled())
-        static_cast<FButton*>(b)->Click();
-}
-
-void RememberFocus(Window& w, Control* c) {
-    if (auto* fw = dynamic_cast<FWindow*>(&w))
-        fw->lastFocus_ = c;
-}
-
-namespace {
-
 int WatchFrames(void* event, void* data) {
     const auto* e = static_cast<XEvent*>(event);
     if (e->type != PropertyNotify)
@@ -711,15 +384,6 @@ int FlCursorFor(std::uintptr_t id) {
 
 Window* MakeFltkWindow(FltkBackend& b, Control* parent, const Text& title) {
     return new FWindow(b, parent, title);
-}
-Label* MakeFltkLabel(FltkBackend& b, Control& parent, const Text& text) {
-    return new FLabel(b, parent, text);
-}
-Button* MakeFltkButton(FltkBackend& b, Control& parent, const Text& caption) {
-    return new FButton(b, parent, caption);
-}
-PaintBox* MakeFltkPaintBox(FltkBackend& b, Control& parent) {
-    return new FPaintBox(b, parent);
 }
 Fl_Widget* AddToParentWindow(Control& parent, Fl_Widget* w) {
     Control* host = &parent;

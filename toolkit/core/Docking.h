@@ -1,0 +1,30 @@
+// Docking and position negotiation, shared by every backend that keeps the
+// bounds of its controls itself.
+#pragma once
+
+#include "toolkit/Toolkit.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tk::core {
+
+// Bounds of docked children after docking them in creation order inside a
+// client area of the given size; undocked children keep theirs.
+std::vector<std::pair<Control*, Rect>> DockLayout(const std::vector<Control*>& children,
+                                                  std::int32_t clientW, std::int32_t clientH);
+
+// What a move turned out to be once the position-changing handler had its say.
+struct Placement {
+    Rect bounds;
+    std::int32_t width = 0, height = 0;
+    bool moved = false, sized = false;
+};
+
+// The bounds a control takes from `current` given the proposal the handler
+// left: swp::NoMove keeps the position, swp::NoSize the size; a negative size
+// counts as 0.
+Placement Negotiate(const Rect& current, const WindowPos& wp);
+
+} // namespace tk::core
