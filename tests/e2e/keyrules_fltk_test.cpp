@@ -72,7 +72,12 @@ class FltkKeyRules : public ::testing::TestWithParam<keyrules::Row> {
             return fl_->shown() && XGetWindowAttributes(fl_display, fl_xid(fl_), &a) &&
                    a.map_state == IsViewable;
         }));
+        // The focus change comes back from the X server as events; handling
+        // them all now keeps the window's focus restore out of the rows' logs.
         XSetInputFocus(fl_display, fl_xid(fl_), RevertToParent, CurrentTime);
+        XSync(fl_display, False);
+        while (Fl::ready())
+            Fl::check();
     }
     void TearDown() override {
         if (scene_)
@@ -106,9 +111,9 @@ TEST_P(FltkKeyRules, LeavesTheExpectedLog) {
     start->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return start->Focused(); }));
     scene_->Begin(row);
+    // FLTK handles each key, and the focus moves it causes, before it returns.
     for (const keyrules::Key& k : row.keys)
         Press(k);
-    Fl::wait(0); // whatever the keys queued
     EXPECT_EQ(scene_->Log(), row.expected);
 }
 

@@ -37,7 +37,8 @@ class HeadlessEdit final : public HControl<Edit> {
                             std::to_string(selEnd_ - selStart_));
     }
     void SetMaxLength(std::int32_t length) override {
-        Store(maxLength_, std::max(0, length), "SetMaxLength " + std::to_string(std::max(0, length)));
+        Store(maxLength_, std::max(0, length),
+              "SetMaxLength " + std::to_string(std::max(0, length)));
     }
     std::int32_t MaxLength() const override { return maxLength_; }
     void SetPasswordChar(char ch) override {
