@@ -51,7 +51,7 @@ class WApp final : public Application {
             b_.RunLoop();
     }
     void Quit() override { b_.Quit(); }
-    bool Terminated() const override { return b_.Terminated(); }
+    bool Terminated() const { return b_.Terminated(); }
     void Terminate() override {
         b_.SetTerminated();
         b_.Quit();
@@ -77,14 +77,14 @@ class WBitmap final : public Bitmap {
             return;
         px_ = std::move(pixels);
     }
-    void Clear() override {
+    void Clear() {
         px_ = Pixels{};
         cache_.clear();
     }
     bool Empty() const override { return px_.Empty(); }
     std::int32_t Width() const override { return px_.width; }
     std::int32_t Height() const override { return px_.height; }
-    const Pixels& GetPixels() const override { return px_; }
+    const Pixels& GetPixels() const { return px_; }
 
     // RGBA pixels at a size and stretch mode, scaled once and kept.
     const std::vector<std::uint8_t>& Scaled(int w, int h, int mode) const {

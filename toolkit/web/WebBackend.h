@@ -27,10 +27,8 @@ const char* WebFace(const Text& windowsName);
 int FontPixels(const FontSpec& font);
 void MeasureText(const FontSpec& font, const Text& text, int& w, int& h);
 
-Window* TopWindowOf(Control* c);
-bool NavigateTab(Window& w, Control* from, bool backward);
-void PressDefaultButton(Window& w);
-void RememberFocus(Window& w, Control* c);
+using core::TopWindowOf;
+void ClickButton(Control& button);
 
 // What a key press left for the control's own handling.
 struct KeyOutcome {
@@ -176,7 +174,7 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
             DefaultHandling(m, result);
         return result;
     }
-    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
 
     // Applies a position change with the platform's notifications around it.
     void Move(Rect want, std::uint32_t flags) {
@@ -408,6 +406,8 @@ template <class Iface> void WControl<Iface>::Destroy() {
     this->alive_ = false;
     if (b_.FocusedControl() == this)
         b_.SetFocused(nullptr);
+    if (auto* w = core::WindowMemory::Of(this))
+        w->Forget(this);
     this->DetachFromParent();
     this->Fire(this->onDestroy_);
     for (Control* c : this->children)
@@ -432,8 +432,8 @@ void WControl<Iface>::Post(std::uint32_t id, std::uintptr_t wParam, std::intptr_
 }
 
 template <class Iface> void WControl<Iface>::FocusArrived() {
-    if (Window* w = TopWindowOf(this); w && w != static_cast<Control*>(this))
-        RememberFocus(*w, this);
+    if (auto* w = core::WindowMemory::Of(this); w && this->GetKind() != Kind::Window)
+        w->FocusEntered(*this);
 }
 
 template <class Iface> bool WControl<Iface>::OnDomEvent(DomEvent type, int a, int b, int c) {

@@ -11,7 +11,7 @@ namespace tk::web {
 
 namespace {
 
-class WWindow final : public WControl<Window> {
+class WWindow final : public WControl<Window>, public core::WindowMemory {
   public:
     WWindow(WebBackend& b, Control* parent, const Text& title)
         : WControl<Window>(b, parent, kDomWindow) {
@@ -42,9 +42,6 @@ class WWindow final : public WControl<Window> {
     void SetModalResult(std::int32_t result) override { modalResult_ = result; }
     void BeginUserMove() override {} // a page does not move
 
-    Control* lastFocus = nullptr;
-    Control* defaultButton = nullptr;
-
   protected:
     void TextChanged() override {
         if (!parent_)
@@ -54,16 +51,7 @@ class WWindow final : public WControl<Window> {
         Placed();
         // At the first show the first focusable control takes the focus; later
         // the one that had it last gets it back.
-        Control* target = lastFocus && lastFocus->Alive() ? lastFocus : nullptr;
-        if (!target) {
-            std::vector<Control*> order;
-            CollectTabOrder(*this, order);
-            for (Control* c : order)
-                if (TabFocusable(*c)) {
-                    target = c;
-                    break;
-                }
-        }
+        Control* target = core::FocusOnActivate(*this, nullptr);
         Notice(wm::Activate, wa::Active, 0);
         for (Control* c : children)
             if (c->GetKind() == Kind::PaintBox)
@@ -145,7 +133,7 @@ class WEdit final : public WControl<Edit> {
         ApplyFlags();
     }
     bool ReadOnly() const override { return alive_ && readOnly_; }
-    const Notify& OnChange() const override { return onChange_; }
+    const Notify& OnChange() const { return onChange_; }
     void SetOnChange(Notify h) override { onChange_ = std::move(h); }
 
     bool AcceptsFocus() const override { return true; }
@@ -300,12 +288,8 @@ class WButton final : public WControl<Button> {
   protected:
     void StyleChanged() override {
         const bool on = IsDefault();
-        if (auto* w = dynamic_cast<WWindow*>(TopWindowOf(parent_))) {
-            if (on)
-                w->defaultButton = this;
-            else if (w->defaultButton == this)
-                w->defaultButton = nullptr;
-        }
+        if (auto* w = core::WindowMemory::Of(parent_))
+            w->SetDefaultButton(*this, on);
         rectdom_button_default(id_, on ? 1 : 0);
         ApplyEdge();
     }
@@ -341,35 +325,9 @@ class WPaintBox final : public WControl<PaintBox> {
 
 } // namespace
 
-Window* TopWindowOf(Control* c) {
-    for (; c; c = c->Parent())
-        if (c->GetKind() == Kind::Window)
-            return static_cast<Window*>(c);
-    return nullptr;
-}
-
-bool NavigateTab(Window& w, Control* from, bool backward) {
-    std::vector<Control*> order;
-    CollectTabOrder(w, order);
-    if (Control* c = NextInTabOrder(order, from, backward, TabFocusable)) {
-        c->SetFocus();
-        return true;
-    }
-    return false;
-}
-
-void PressDefaultButton(Window& w) {
-    auto* ww = dynamic_cast<WWindow*>(&w);
-    if (!ww || !ww->defaultButton)
-        return;
-    Control* b = ww->defaultButton;
-    if (b->Alive() && b->Visible() && b->Enabled())
-        static_cast<WButton*>(b)->Click();
-}
-
-void RememberFocus(Window& w, Control* c) {
-    if (auto* ww = dynamic_cast<WWindow*>(&w))
-        ww->lastFocus = c;
+void ClickButton(Control& b) {
+    if (b.Alive() && b.GetKind() == Kind::Button)
+        static_cast<WButton&>(b).Click();
 }
 
 bool DispatchDomEvent(Control& c, DomEvent type, int a, int b, int c2) {

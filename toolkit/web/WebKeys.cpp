@@ -1,51 +1,26 @@
-// The keyboard rules of the web backend, in the order a Windows window runs
-// them: the key-down hook first (it gives the parent its preview), then Tab
-// navigation for a Tab that nobody consumed (no character follows), the
-// character hook, Enter for the default button, and the control's own keys.
-// Whatever is left stays the browser's: caret keys, typing, copy and paste.
+// A browser key press goes through the keyboard rules every backend shares
+// (toolkit/core/Keys.h); what they leave is the control's own, and whatever the
+// control does not take stays the browser's: caret keys, typing, copy, paste.
 #include "toolkit/web/WebBackend.h"
 
 namespace tk::web {
 
 bool OwnKeyOf(Control& c, std::int32_t key, char ch, bool replaced);
 
-KeyOutcome RouteKeyDown(Control& c, std::int32_t key0, std::uint32_t shift, char32_t typed) {
-    const char ch0 = typed ? UnicodeToCp1251(typed) : 0;
-    std::int32_t key = KeyOrPacket(key0, typed != 0);
-    if (key == 0)
+KeyOutcome RouteKeyDown(Control& c, std::int32_t key, std::uint32_t shift, char32_t typed) {
+    const char ch = typed ? UnicodeToCp1251(typed) : 0;
+    const std::int32_t k = KeyOrPacket(key, typed != 0);
+    if (k == 0)
         return {};
-    const bool ctrlAlt = (shift & (ks::Ctrl | ks::Alt)) != 0;
-    if (c.OnKeyDown()) {
-        KeyHandler h = c.OnKeyDown();
-        h(c, key, shift);
-    }
-    if (key == 0 || !c.Alive())
-        return {true}; // the hook consumed the key, and so its character
-    Window* win = TopWindowOf(&c);
-    if (key == vk::Tab && win && win->TabNavigation() && !ctrlAlt) {
-        NavigateTab(*win, &c, (shift & ks::Shift) != 0);
-        return {true};
-    }
-    char ch = ch0;
-    if (ch != 0 && c.OnChar()) {
-        CharHandler h = c.OnChar();
-        h(c, ch, shift);
-    }
-    if (!c.Alive() || (ch0 != 0 && ch == 0))
-        return {true};
-    if (key == vk::F4 && (shift & ks::Alt) && win) {
-        win->Send(wm::Close, 0, 0);
-        return {true};
-    }
-    if (key == vk::Return && win && !ctrlAlt) {
-        auto* btn = dynamic_cast<Button*>(&c);
-        if (!btn || !btn->IsDefault()) {
-            PressDefaultButton(*win);
-            if (c.GetKind() != Kind::Edit)
-                return {true};
-        }
-    }
-    return {OwnKeyOf(c, key, ch, ch != ch0)};
+    const core::KeyRoute r = core::RouteKey(c, k, ch, shift, [](const core::WindowKey& wk) {
+        if (wk.action == core::WindowKey::Action::Close)
+            wk.window->Send(wm::Close, 0, 0);
+        else if (wk.action == core::WindowKey::Action::PressDefault)
+            ClickButton(*wk.button);
+    });
+    if (!r.own || r.charConsumed)
+        return {true}; // the rules took the key, or a hook ate its character
+    return {OwnKeyOf(c, r.key, r.ch, r.charReplaced)};
 }
 
 void RouteKeyUp(Control& c, std::int32_t key, std::uint32_t shift) {
