@@ -52,19 +52,48 @@ WASM_URI = 'wasmBinaryFile="data:application/octet-stream;base64,'
 
 def split_wasm(code):
     """Takes the inlined WebAssembly out of the script: it goes into a block of
-    its own that the script decodes with atob. Left as a data: URL in the
-    script, Chromium parses it with the code and then fetches it through its
-    network stack, which costs a loaded machine 100 ms and more at start-up.
-    Answers the base64 text and the script without it."""
+    its own that a small script before the program's script decodes. Left as
+    a data: URL in the script, Chromium parses it with the code and then
+    fetches it through its network stack, which costs a loaded machine 100 ms
+    and more at start-up. Answers the base64 text and the script without it."""
     start = code.find(WASM_URI)
     if start < 0:
         sys.exit("make-page.py: no inlined WebAssembly in the script")
     begin = start + len(WASM_URI)
     end = code.index('"', begin)
-    decode = ("Module.wasmBinary = (function(s) { var b = atob(s), a = new Uint8Array(b.length);"
-              " for (var i = 0; i < b.length; i++) a[i] = b.charCodeAt(i); return a; })"
-              "(document.getElementById('rect-wasm').textContent);\n")
-    return code[begin:end], decode + code[:begin] + code[end:]
+    return code[begin:end], code[:begin] + code[end:]
+
+
+# Runs before the browser parses the program's script: decodes the WebAssembly
+# (natively where the browser can, atob otherwise) and starts compiling it, which
+# the browser does on other threads while the main one parses the script. The
+# program's start then only instantiates the compiled module.
+WASM_LOADER = """<script>
+(function() {
+  var block = document.getElementById('rect-wasm'), text = block.textContent, bytes;
+  block.textContent = '';
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    bytes = Uint8Array.fromBase64(text);
+  } else {
+    var b = atob(text);
+    bytes = new Uint8Array(b.length);
+    for (var i = 0; i < b.length; i++) bytes[i] = b.charCodeAt(i);
+  }
+  Module.wasmBinary = bytes;
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') return;
+  var compiled = WebAssembly.compile(bytes);
+  compiled.catch(function() {});  // reported when the program instantiates it
+  Module.instantiateWasm = function(imports, receive) {
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        receive(instance, module);
+      });
+    }).catch(function(e) { abort(e); });
+    return {};
+  };
+})();
+</script>
+"""
 
 
 def main():
@@ -80,7 +109,7 @@ def main():
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}",
                         '<script type="application/octet-stream" id="rect-wasm">' + wasm +
-                        "</script>\n<script>\n" + code + "\n</script>")
+                        "</script>\n" + WASM_LOADER + "<script>\n" + code + "\n</script>")
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 
