@@ -5,6 +5,7 @@ Windows-1251 program can show, and the face's licence text.
 
 usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html"""
 import base64
+import gzip
 import html
 import io
 import sys
@@ -65,23 +66,25 @@ def split_wasm(code):
 
 
 # Runs before the browser parses the program's script: decodes the WebAssembly
-# (natively where the browser can, atob otherwise) and starts compiling it, which
-# the browser does on other threads while the main one parses the script. The
-# program's start then only instantiates the compiled module.
+# (natively where the browser can, atob otherwise), inflates it with the
+# browser's own gzip and starts compiling it, which the browser does off the
+# main thread while it parses the script. The program's start then only
+# instantiates the compiled module.
 WASM_LOADER = """<script>
 (function() {
-  var block = document.getElementById('rect-wasm'), text = block.textContent, bytes;
+  var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
   block.textContent = '';
   if (typeof Uint8Array.fromBase64 === 'function') {
-    bytes = Uint8Array.fromBase64(text);
+    packed = Uint8Array.fromBase64(text);
   } else {
     var b = atob(text);
-    bytes = new Uint8Array(b.length);
-    for (var i = 0; i < b.length; i++) bytes[i] = b.charCodeAt(i);
+    packed = new Uint8Array(b.length);
+    for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
   }
-  Module.wasmBinary = bytes;
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') return;
-  var compiled = WebAssembly.compile(bytes);
+  var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  var compiled = new Response(stream).arrayBuffer().then(function(bytes) {
+    return WebAssembly.compile(bytes);
+  });
   compiled.catch(function() {});  // reported when the program instantiates it
   Module.instantiateWasm = function(imports, receive) {
     compiled.then(function(module) {
@@ -96,6 +99,14 @@ WASM_LOADER = """<script>
 """
 
 
+def pack_wasm(text):
+    """The inlined WebAssembly gzipped, in base64: a quarter of its size, so the
+    browser reads and parses far less of the page before the program starts.
+    A fixed time in the gzip header keeps the page the same between builds."""
+    code = base64.b64decode(text)
+    return base64.b64encode(gzip.compress(code, compresslevel=9, mtime=0)).decode("ascii")
+
+
 def main():
     template, script, ttf, licence, output = sys.argv[1:6]
     with open(template, encoding="utf-8") as f:
@@ -106,6 +117,7 @@ def main():
     with open(script, encoding="utf-8") as f:
         code = f.read().replace("</script", "<\\/script")
     wasm, code = split_wasm(code)
+    wasm = pack_wasm(wasm)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}",
                         '<script type="application/octet-stream" id="rect-wasm">' + wasm +
