@@ -65,13 +65,13 @@ def split_wasm(code):
     return code[begin:end], code[:begin] + code[end:]
 
 
-# The first thing in the page: decodes the WebAssembly (natively where the
-# browser can, atob otherwise), inflates it with the browser's own gzip and
-# starts compiling it, which the browser does off the main thread while it
-# parses the rest of the page and the program's script. The page's Module
-# (shell.html) then only instantiates the compiled module.
+# Runs before the browser parses the program's script: decodes the WebAssembly
+# (natively where the browser can, atob otherwise), inflates it with the
+# browser's own gzip and starts compiling it, which the browser does off the
+# main thread while it parses the script. The program's start then only
+# instantiates the compiled module.
 WASM_LOADER = """<script>
-var rectCompiledWasm = (function() {
+(function() {
   var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
   block.textContent = '';
   if (typeof Uint8Array.fromBase64 === 'function') {
@@ -86,7 +86,14 @@ var rectCompiledWasm = (function() {
     return WebAssembly.compile(bytes);
   });
   compiled.catch(function() {});  // reported when the program instantiates it
-  return compiled;
+  Module.instantiateWasm = function(imports, receive) {
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        receive(instance, module);
+      });
+    }).catch(function(e) { abort(e); });
+    return {};
+  };
 })();
 </script>
 """
@@ -112,10 +119,9 @@ def main():
     wasm, code = split_wasm(code)
     wasm = pack_wasm(wasm)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
-    page = page.replace("@RECT_WASM@",
+    page = page.replace("{{{ SCRIPT }}}",
                         '<script type="application/octet-stream" id="rect-wasm">' + wasm +
-                        "</script>\n" + WASM_LOADER)
-    page = page.replace("{{{ SCRIPT }}}", "<script>\n" + code + "\n</script>")
+                        "</script>\n" + WASM_LOADER + "<script>\n" + code + "\n</script>")
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 
