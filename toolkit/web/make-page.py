@@ -36,7 +36,7 @@ def subset_woff(path):
     # hints these sizes on its own, as fontconfig's slight hinting does.
     options.hinting = False
     options.drop_tables += ["FFTM"]
-    font = TTFont(path)
+    font = TTFont(path, recalcTimestamp=False)
     sub = subset.Subsetter(options)
     sub.populate(unicodes=[ord(c) for c in cp1251_characters()])
     sub.subset(font)
