@@ -81,7 +81,9 @@ WASM_LOADER = """<script>
     packed = new Uint8Array(b.length);
     for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
   }
-  var stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  // A stream over the bytes themselves: a Blob would copy them first.
+  var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
+      .pipeThrough(new DecompressionStream('gzip'));
   var compiled = new Response(stream).arrayBuffer().then(function(bytes) {
     return WebAssembly.compile(bytes);
   });
