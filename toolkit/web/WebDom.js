@@ -190,7 +190,12 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_set_edge: function(id, edge) {
     var el = RectDom.els[id];
-    if (el) el.dataset.edge = edge;
+    if (!el) return;
+    // Written only when it changes: every write makes the browser match the
+    // edge rules again, and most controls have none.
+    var was = el.getAttribute('data-edge');
+    if (!edge) { if (was !== null) el.removeAttribute('data-edge'); }
+    else if (was !== String(edge)) el.setAttribute('data-edge', String(edge));
   },
   rectdom_focus: function(id) {
     var el = RectDom.els[id];

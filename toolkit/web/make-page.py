@@ -5,6 +5,7 @@ Windows-1251 program can show, and the face's licence text.
 
 usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html"""
 import base64
+import gzip
 import html
 import io
 import sys
@@ -35,7 +36,7 @@ def subset_woff(path):
     # hints these sizes on its own, as fontconfig's slight hinting does.
     options.hinting = False
     options.drop_tables += ["FFTM"]
-    font = TTFont(path)
+    font = TTFont(path, recalcTimestamp=False)
     sub = subset.Subsetter(options)
     sub.populate(unicodes=[ord(c) for c in cp1251_characters()])
     sub.subset(font)
@@ -52,19 +53,60 @@ WASM_URI = 'wasmBinaryFile="data:application/octet-stream;base64,'
 
 def split_wasm(code):
     """Takes the inlined WebAssembly out of the script: it goes into a block of
-    its own that the script decodes with atob. Left as a data: URL in the
-    script, Chromium parses it with the code and then fetches it through its
-    network stack, which costs a loaded machine 100 ms and more at start-up.
-    Answers the base64 text and the script without it."""
+    its own that a small script before the program's script decodes. Left as
+    a data: URL in the script, Chromium parses it with the code and then
+    fetches it through its network stack, which costs a loaded machine 100 ms
+    and more at start-up. Answers the base64 text and the script without it."""
     start = code.find(WASM_URI)
     if start < 0:
         sys.exit("make-page.py: no inlined WebAssembly in the script")
     begin = start + len(WASM_URI)
     end = code.index('"', begin)
-    decode = ("Module.wasmBinary = (function(s) { var b = atob(s), a = new Uint8Array(b.length);"
-              " for (var i = 0; i < b.length; i++) a[i] = b.charCodeAt(i); return a; })"
-              "(document.getElementById('rect-wasm').textContent);\n")
-    return code[begin:end], decode + code[:begin] + code[end:]
+    return code[begin:end], code[:begin] + code[end:]
+
+
+# Runs before the browser parses the program's script: decodes the WebAssembly
+# (natively where the browser can, atob otherwise), inflates it with the
+# browser's own gzip and starts compiling it, which the browser does off the
+# main thread while it parses the script. The program's start then only
+# instantiates the compiled module.
+WASM_LOADER = """<script>
+(function() {
+  var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
+  block.textContent = '';
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    packed = Uint8Array.fromBase64(text);
+  } else {
+    var b = atob(text);
+    packed = new Uint8Array(b.length);
+    for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
+  }
+  // A stream over the bytes themselves: a Blob would copy them first.
+  var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
+      .pipeThrough(new DecompressionStream('gzip'));
+  var compiled = new Response(stream).arrayBuffer().then(function(bytes) {
+    return WebAssembly.compile(bytes);
+  });
+  compiled.catch(function() {});  // reported when the program instantiates it
+  Module.instantiateWasm = function(imports, receive) {
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        receive(instance, module);
+      });
+    }).catch(function(e) { abort(e); });
+    return {};
+  };
+})();
+</script>
+"""
+
+
+def pack_wasm(text):
+    """The inlined WebAssembly gzipped, in base64: a quarter of its size, so the
+    browser reads and parses far less of the page before the program starts.
+    A fixed time in the gzip header keeps the page the same between builds."""
+    code = base64.b64decode(text)
+    return base64.b64encode(gzip.compress(code, compresslevel=9, mtime=0)).decode("ascii")
 
 
 def main():
@@ -77,10 +119,11 @@ def main():
     with open(script, encoding="utf-8") as f:
         code = f.read().replace("</script", "<\\/script")
     wasm, code = split_wasm(code)
+    wasm = pack_wasm(wasm)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}",
                         '<script type="application/octet-stream" id="rect-wasm">' + wasm +
-                        "</script>\n<script>\n" + code + "\n</script>")
+                        "</script>\n" + WASM_LOADER + "<script>\n" + code + "\n</script>")
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 
