@@ -3,6 +3,7 @@
 #   build-web/rectcalc.js     rectcalc under Node: node build-web/rectcalc.js --batch
 #   build-web/rectifier.html  the calculator as one offline page (when the
 #                             DOM backend toolkit/web/ is there)
+#   build-web/keyprobe.html   the key-rule probe page of the browser tests
 # Installs what it needs first (scripts/deps.sh --web).
 #   scripts/build-web.sh              # JOBS=n for the build's -j (default 2)
 set -euo pipefail
@@ -22,9 +23,13 @@ targets=(rectcalc)
 if cmake --build "$BUILD" --target help | grep -q '^rectifier:'; then
   targets+=(rectifier)
 fi
+# The key-rule probe page of the browser tests (tests/web/keyrules_test.py).
+if cmake --build "$BUILD" --target help | grep -q '^keyprobe:'; then
+  targets+=(keyprobe)
+fi
 cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
-for out in rectcalc.js rectifier.html; do
+for out in rectcalc.js rectifier.html keyprobe.html; do
   if [ -f "$BUILD/$out" ]; then
     echo "$BUILD/$out: $(stat -c %s "$BUILD/$out") bytes"
   fi

@@ -39,7 +39,10 @@ mergeInto(LibraryManager.library, {
     },
     typed: function(e) {
       if (e.ctrlKey || e.metaKey || e.altKey) return 0;
+      // Enter and Escape type their control characters, as a Windows or
+      // Linux window sees them.
       if (e.key === 'Enter') return 13;
+      if (e.key === 'Escape') return 27;
       var k = e.key || '';
       var cp = k.codePointAt(0);
       return (k.length === 1 || (k.length === 2 && cp > 0xFFFF)) ? cp : 0;
