@@ -52,8 +52,8 @@ def wait_for(fn, timeout=30.0, what="condition"):
 
 
 def main():
-    """unittest's main, but exit 77 (skipped) when there is no browser to test in.
-    unittest exits 1 when a test failed."""
+    """unittest's main, but exit 77 (skipped) when there is no browser to test in
+    or when any test skipped itself; 1 when a test failed."""
     if not (os.path.exists(CHROMIUM) and os.path.exists(CHROMEDRIVER)):
         print("SKIP: chromium or chromium-driver is not installed")
         sys.exit(SKIP)
@@ -67,7 +67,14 @@ def main():
     if not os.path.exists(page_path()):
         print("FAIL: no page at " + page_path())
         sys.exit(1)
-    unittest.main(verbosity=2)
+    result = unittest.main(verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # A skipped test or row must not pass for a run one: the whole file then
+    # reports itself skipped, and the runner lists it so.
+    if result.skipped:
+        print("SKIP: %d test(s) or row(s) skipped" % len(result.skipped))
+        sys.exit(SKIP)
 
 
 class Browser:
