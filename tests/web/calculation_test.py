@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """Worked cases typed into the page give the desktop's digits; each input box
 is named by its caption and unit; a press announces the four results."""
-import unittest
 
 import rectpage
-from rectpage import Browser, CalculatorPage, OUTPUTS, wait_for
+from rectpage import BrowserTest, CalculatorPage, OUTPUTS, wait_for
 
 
 def chosen_rows():
@@ -18,15 +17,7 @@ def chosen_rows():
     return picked
 
 
-class CalculationTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-
+class CalculationTest(BrowserTest):
     def setUp(self):
         self.page = CalculatorPage(self.browser).wait_started()
 

@@ -5,24 +5,15 @@ after OK the page shows that the program ended with exit code 1 and offers
 to start it again. "?ih" and "?/ih" show the information box and nothing
 else, then exit code 0."""
 import re
-import unittest
 
 import rectpage
-from rectpage import Browser, CalculatorPage, INPUTS, OUTPUTS, wait_for
+from rectpage import BrowserTest, CalculatorPage, INPUTS, OUTPUTS, wait_for
 from selenium.webdriver.common.keys import Keys
 
 INFO_TEXT = "Сделано в Nodra."
 
 
-class EndingTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-
+class EndingTest(BrowserTest):
     def controls_disabled(self, page):
         return page.js("return Array.from(document.querySelectorAll('#rect-host input,"
                        " #rect-host button')).map(e => e.disabled);")

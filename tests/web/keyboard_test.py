@@ -4,10 +4,9 @@ boxes and the button in creation order and wraps, typing no character;
 Space presses the focused button; Enter presses nothing (there is no default
 button); arrows, page keys and Escape never move the focus. Copy and paste
 are the browser's own."""
-import unittest
 
 import rectpage
-from rectpage import Browser, CalculatorPage, wait_for
+from rectpage import BrowserTest, CalculatorPage, wait_for
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -26,15 +25,7 @@ WALK = [
 ]
 
 
-class KeyboardTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-
+class KeyboardTest(BrowserTest):
     def setUp(self):
         self.page = CalculatorPage(self.browser).wait_started()
 

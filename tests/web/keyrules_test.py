@@ -8,10 +8,9 @@ expected logs come from the probe, so they are the ones the headless, FLTK
 and Win32 backends are held to."""
 import os
 import sys
-import unittest
 
 import rectpage
-from rectpage import Browser, wait_for
+from rectpage import BrowserTest, wait_for
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
@@ -41,10 +40,10 @@ def keystroke(key):
     return None, "no WebDriver key for virtual key %d" % vk
 
 
-class KeyRulesTest(unittest.TestCase):
+class KeyRulesTest(BrowserTest):
     @classmethod
     def setUpClass(cls):
-        cls.browser = Browser()
+        super().setUpClass()
         cls.d = cls.browser.driver
         cls.d.get("file://" + os.path.abspath(probe_path()))
         wait_for(lambda: cls.d.execute_script(
@@ -52,10 +51,6 @@ class KeyRulesTest(unittest.TestCase):
             " && document.querySelector('#rect-host .rect-window').style.display !== 'none';"),
             what="the key-rule window")
         cls.rows = cls.d.execute_script("return keyprobe.rows();")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
 
     def js(self, script, *args):
         return self.d.execute_script(script, *args)

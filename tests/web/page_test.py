@@ -5,23 +5,14 @@ the licence of its embedded face, takes the program's title and icon, and
 places the window's client area at 917 x 748 with the layout's rectangles."""
 import os
 import re
-import unittest
 
 import rectpage
-from rectpage import Browser, CalculatorPage, wait_for
+from rectpage import BrowserTest, CalculatorPage, wait_for
 
 LOCAL = ("data:", "blob:", "about:")
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-
+class PageTest(BrowserTest):
     def test_one_file_of_at_most_a_megabyte(self):
         size = os.path.getsize(rectpage.page_path())
         self.assertLessEqual(size, 1024 * 1024)

@@ -7,7 +7,6 @@ $RECT_WEB_PAGE, or build-web/rectifier.html in the source tree."""
 import json
 import os
 import re
-import shutil
 import sys
 import time
 import unittest
@@ -98,6 +97,18 @@ class Browser:
 
     def quit(self):
         self.driver.quit()
+
+
+class BrowserTest(unittest.TestCase):
+    """A test class whose tests share one headless Chromium, started once."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
 
 
 class CalculatorPage:
