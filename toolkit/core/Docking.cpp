@@ -57,4 +57,18 @@ Placement Negotiate(const Rect& current, const WindowPos& wp) {
     return p;
 }
 
+LabelFit FitLabel(const Text& caption, const FontSpec& font, Dock dock,
+                  const MeasureLine& measure) {
+    std::int32_t w = 0, h = 0;
+    if (!caption.empty()) {
+        Text measured = caption;
+        if (font.style & fs::Italic)
+            measured += ' ';
+        measure(measured, w, h);
+    }
+    const bool fitW = dock == Dock::Off || dock == Dock::Left || dock == Dock::Right;
+    const bool fitH = dock == Dock::Off || dock == Dock::Top || dock == Dock::Bottom;
+    return {fitW ? w + 1 : 0, fitH ? h + 1 : 0};
+}
+
 } // namespace tk::core

@@ -5,6 +5,7 @@
 #include "toolkit/Toolkit.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,5 +27,14 @@ struct Placement {
 // left: swp::NoMove keeps the position, swp::NoSize the size; a negative size
 // counts as 0.
 Placement Negotiate(const Rect& current, const WindowPos& wp);
+
+// The size an auto-size label asks for: one line of its caption in its font
+// (an italic caption measured with a space more, for the slant) plus one
+// pixel; 0 for a side it is docked along, which keeps its size.
+struct LabelFit {
+    std::int32_t width = 0, height = 0;
+};
+using MeasureLine = std::function<void(const Text& text, std::int32_t& w, std::int32_t& h)>;
+LabelFit FitLabel(const Text& caption, const FontSpec& font, Dock dock, const MeasureLine& measure);
 
 } // namespace tk::core

@@ -117,14 +117,12 @@ class HeadlessLabel final : public HControl<Label> {
     void Fit() {
         if (!autoSize_)
             return;
-        Text measured = text_;
-        if ((font_.style & fs::Italic) && !measured.empty())
-            measured += ' ';
-        const std::int32_t w = text_.empty() ? 0 : TextWidth(font_, measured);
-        const std::int32_t h = text_.empty() ? 0 : LineHeight(font_);
-        const bool fitW = dock_ == Dock::Off || dock_ == Dock::Left || dock_ == Dock::Right;
-        const bool fitH = dock_ == Dock::Off || dock_ == Dock::Top || dock_ == Dock::Bottom;
-        SetSize(fitW ? w + 1 : 0, fitH ? h + 1 : 0);
+        const core::LabelFit fit = core::FitLabel(
+            text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
+                w = TextWidth(font_, t);
+                h = LineHeight(font_);
+            });
+        SetSize(fit.width, fit.height);
     }
     TextAlign align_ = TextAlign::Left;
     bool autoSize_ = false;

@@ -222,15 +222,11 @@ class WLabel final : public WControl<Label> {
     void Fit() {
         if (!autoSize_)
             return;
-        Text measured = text_;
-        if ((font_.style & fs::Italic) && !measured.empty())
-            measured += ' ';
-        int w = 0, h = 0;
-        if (!text_.empty())
-            MeasureText(font_, measured, w, h);
-        const bool fitW = dock_ == Dock::Off || dock_ == Dock::Left || dock_ == Dock::Right;
-        const bool fitH = dock_ == Dock::Off || dock_ == Dock::Top || dock_ == Dock::Bottom;
-        SetSize(fitW ? w + 1 : 0, fitH ? h + 1 : 0);
+        const core::LabelFit fit = core::FitLabel(
+            text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
+                MeasureText(font_, t, w, h);
+            });
+        SetSize(fit.width, fit.height);
     }
 
     TextAlign align_ = TextAlign::Left;

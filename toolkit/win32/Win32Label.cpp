@@ -54,24 +54,20 @@ class Win32Label final : public Win32Control<Label> {
     void Fit() {
         if (!autoSize_ || !hwnd)
             return;
-        std::wstring w = Wide(GetText());
-        SIZE size{0, 0};
-        if (!w.empty()) {
-            if (font_.style & fs::Italic)
-                w += L' ';
-            HDC dc = b_.MeasureDC();
-            HGDIOBJ old = SelectObject(dc, hfont_ ? static_cast<HGDIOBJ>(hfont_)
-                                                  : GetStockObject(SYSTEM_FONT));
-            GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
-            SelectObject(dc, old);
-        }
+        const core::LabelFit fit = core::FitLabel(
+            GetText(), font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
+                const std::wstring wide = Wide(t);
+                SIZE size{0, 0};
+                HDC dc = b_.MeasureDC();
+                HGDIOBJ old = SelectObject(dc, hfont_ ? static_cast<HGDIOBJ>(hfont_)
+                                                      : GetStockObject(SYSTEM_FONT));
+                GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+                SelectObject(dc, old);
+                w = size.cx;
+                h = size.cy;
+            });
         const Rect r = Bounds();
-        int width = r.Width(), height = r.Height();
-        if (dock_ == Dock::Off || dock_ == Dock::Left || dock_ == Dock::Right)
-            width = size.cx + 1;
-        if (dock_ == Dock::Off || dock_ == Dock::Top || dock_ == Dock::Bottom)
-            height = size.cy + 1;
-        SetSize(width, height);
+        SetSize(fit.width ? fit.width : r.Width(), fit.height ? fit.height : r.Height());
     }
 
     TextAlign align_ = TextAlign::Left;
