@@ -43,7 +43,9 @@ class PageTest(BrowserTest):
     def test_title_icon_licence_and_client_area(self):
         p = CalculatorPage(self.browser).wait_started()
         self.assertEqual(p.d.title, "Расчёт выпрямителя")
-        icon = p.js("return document.getElementById('rect-icon').href")
+        # The icon is encoded once the page is idle after start-up.
+        icon = wait_for(lambda: (lambda href: href if href.startswith("data:image/png") else "")(
+            p.js("return document.getElementById('rect-icon').href")), what="the page's icon")
         self.assertTrue(icon.startswith("data:image/png;base64,") and len(icon) > 100, icon[:60])
         licence = p.js("return document.getElementById('rect-font-licence').textContent")
         self.assertIn("Liberation Sans", licence)
@@ -63,12 +65,13 @@ class PageTest(BrowserTest):
                          p.element(name))
                 expected = [left, top] + ([] if kind == "Label" else [width, height])
                 self.assertEqual(r[:len(expected)], expected)
-        # The schematic is drawn: its canvas is not one colour.
-        colours = p.js("var c = arguments[0], d = c.getContext('2d').getImageData(0, 0, c.width,"
+        # The schematic is drawn (before the page's next frame): its canvas is
+        # not one colour.
+        colours = lambda: p.js("var c = arguments[0], d = c.getContext('2d').getImageData(0, 0, c.width,"
                        " c.height).data, s = new Set(); for (var i = 0; i < d.length; i += 4)"
                        " s.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]); return s.size;",
                        p.element("Schematic"))
-        self.assertGreater(colours, 1)
+        wait_for(lambda: colours() > 1, what="the schematic drawn")
 
 
 if __name__ == "__main__":

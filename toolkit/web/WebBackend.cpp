@@ -24,19 +24,7 @@ class WApp final : public Application {
     explicit WApp(WebBackend& b) : b_(b) {}
     void SetTitle(const Text& title) override { title_ = title; }
     Text Title() const override { return title_; }
-    void SetIcon(const Pixels& icon) override {
-        if (icon.Empty() ||
-            icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
-            return;
-        std::vector<std::uint8_t> rgba(icon.bgra.size());
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            rgba[i] = icon.bgra[i + 2];
-            rgba[i + 1] = icon.bgra[i + 1];
-            rgba[i + 2] = icon.bgra[i];
-            rgba[i + 3] = 255;
-        }
-        rectdom_set_icon(icon.width, icon.height, rgba.data());
-    }
+    void SetIcon(const Pixels& icon) override { SetPageIcon(icon); }
     // A page has no taskbar entry of its own: these are kept only.
     void SetVisible(bool visible) override { visible_ = visible; }
     bool Visible() const override { return visible_; }
@@ -216,6 +204,24 @@ class WCanvas final : public Canvas {
     int id_, w_, h_;
     int mode_ = stretch::ColorOnColor;
 };
+
+void SetPageIcon(const Pixels& icon) {
+    if (icon.Empty() || icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
+        return;
+    // The program gives the same icon to the application and to its window.
+    static Pixels shown;
+    if (icon.width == shown.width && icon.height == shown.height && icon.bgra == shown.bgra)
+        return;
+    shown = icon;
+    std::vector<std::uint8_t> rgba(icon.bgra.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        rgba[i] = icon.bgra[i + 2];
+        rgba[i + 1] = icon.bgra[i + 1];
+        rgba[i + 2] = icon.bgra[i];
+        rgba[i + 3] = 255;
+    }
+    rectdom_set_icon(icon.width, icon.height, rgba.data());
+}
 
 void PaintInto(int id, int w, int h, const std::function<void(Canvas&)>& paint) {
     rectdom_canvas_size(id, w, h);
@@ -469,4 +475,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rect_web_event(int id, int type, int a, int 
 
 extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_timer(int id) {
     tk::web::WebBackend::Get().RunTimer(id);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_paint(int id) {
+    using namespace tk::web;
+    WebBackend& be = WebBackend::Get();
+    if (tk::Control* c = be.FromHandle(static_cast<tk::Handle>(id > 0 ? id : 0)))
+        be.Guard([&] { PaintNow(*c); });
 }
