@@ -34,7 +34,8 @@ void rectdom_button_default(int id, int on);
 void rectdom_canvas_size(int id, int w, int h);
 void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb);
 void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba);
-void rectdom_set_icon(int w, int h, const std::uint8_t* rgba);
+// An .ico file of one 32-bit image.
+void rectdom_set_icon(const std::uint8_t* ico, int size);
 void rectdom_set_title(const char* utf8);
 // Asks for rect_web_paint(id) before the browser's next frame.
 void rectdom_request_paint(int id);

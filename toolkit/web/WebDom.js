@@ -11,9 +11,8 @@ mergeInto(LibraryManager.library, {
     pressed: null,  // edits filled during a press
     timers: {},
     tips: {},
-    paints: {},     // paint boxes to paint before the next frame
+    paints: {},     // paint boxes waiting to be painted
     paintFrame: 0,
-    iconJob: 0,
     init: function() {
       RectDom.els = {};
     },
@@ -269,21 +268,20 @@ mergeInto(LibraryManager.library, {
     var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
     el.getContext('2d').putImageData(img, x, y);
   },
-  rectdom_set_icon: function(w, h, p) {
-    // Encoding the PNG takes milliseconds that the start-up need not wait
-    // for: the page's icon follows once the browser is idle.
-    var pixels = new Uint8ClampedArray(HEAPU8.slice(p, p + w * h * 4).buffer);
-    var later = window.requestIdleCallback || function(f) { return setTimeout(f, 0); };
-    var cancel = window.cancelIdleCallback || clearTimeout;
-    if (RectDom.iconJob) cancel(RectDom.iconJob);
-    RectDom.iconJob = later(function() {
-      RectDom.iconJob = 0;
-      var c = document.createElement('canvas');
-      c.width = w; c.height = h;
-      c.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
-      var link = document.getElementById('rect-icon');
-      if (link) link.href = c.toDataURL('image/png');
-    }, {timeout: 500});
+  rectdom_set_icon: function(p, size) {
+    // An icon file, as the program's resources hold one: no canvas to make
+    // and no image to encode while the page starts.
+    var bytes = HEAPU8.subarray(p, p + size), text;
+    if (typeof bytes.toBase64 === 'function') {
+      text = bytes.toBase64();
+    } else {
+      var s = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      text = btoa(s);
+    }
+    var link = document.getElementById('rect-icon');
+    if (link) link.href = 'data:image/x-icon;base64,' + text;
   },
   rectdom_set_title: function(p) {
     var t = UTF8ToString(p);

@@ -5,7 +5,6 @@ Windows-1251 program can show, and the face's licence text.
 
 usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html"""
 import base64
-import gzip
 import html
 import io
 import sys
@@ -65,48 +64,39 @@ def split_wasm(code):
     return code[begin:end], code[:begin] + code[end:]
 
 
-# Runs before the browser parses the program's script: decodes the WebAssembly
-# (natively where the browser can, atob otherwise), inflates it with the
-# browser's own gzip and starts compiling it, which the browser does off the
-# main thread while it parses the script. The program's start then only
-# instantiates the compiled module.
+# Runs before the program's script: decodes the WebAssembly (natively where the
+# browser can, atob otherwise) and compiles it, so that the program's script
+# only instantiates the compiled module. All of it in this one task, as the
+# parser runs it: on a busy machine every promise, stream or worker thread the
+# start waited for (an inflating stream, compiling off the main thread) cost
+# more than the work itself. The browser compiles a function when it is first
+# called, so compiling here is mostly checking the module.
 WASM_LOADER = """<script>
 (function() {
-  var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
+  var block = document.getElementById('rect-wasm'), text = block.textContent, bytes;
   block.textContent = '';
   if (typeof Uint8Array.fromBase64 === 'function') {
-    packed = Uint8Array.fromBase64(text);
+    bytes = Uint8Array.fromBase64(text);
   } else {
     var b = atob(text);
-    packed = new Uint8Array(b.length);
-    for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
+    bytes = new Uint8Array(b.length);
+    for (var i = 0; i < b.length; i++) bytes[i] = b.charCodeAt(i);
   }
-  // A stream over the bytes themselves: a Blob would copy them first.
-  var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
-      .pipeThrough(new DecompressionStream('gzip'));
-  var compiled = new Response(stream).arrayBuffer().then(function(bytes) {
-    return WebAssembly.compile(bytes);
-  });
-  compiled.catch(function() {});  // reported when the program instantiates it
+  var module = null, failure = null;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (e) {
+    failure = e;  // reported when the program instantiates it
+  }
   Module.instantiateWasm = function(imports, receive) {
-    compiled.then(function(module) {
-      return WebAssembly.instantiate(module, imports).then(function(instance) {
-        receive(instance, module);
-      });
-    }).catch(function(e) { abort(e); });
-    return {};
+    if (failure) abort(failure);
+    var instance = new WebAssembly.Instance(module, imports);
+    receive(instance, module);
+    return instance.exports;
   };
 })();
 </script>
 """
-
-
-def pack_wasm(text):
-    """The inlined WebAssembly gzipped, in base64: a quarter of its size, so the
-    browser reads and parses far less of the page before the program starts.
-    A fixed time in the gzip header keeps the page the same between builds."""
-    code = base64.b64decode(text)
-    return base64.b64encode(gzip.compress(code, compresslevel=9, mtime=0)).decode("ascii")
 
 
 def main():
@@ -119,7 +109,6 @@ def main():
     with open(script, encoding="utf-8") as f:
         code = f.read().replace("</script", "<\\/script")
     wasm, code = split_wasm(code)
-    wasm = pack_wasm(wasm)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}",
                         '<script type="application/octet-stream" id="rect-wasm">' + wasm +
