@@ -55,10 +55,12 @@ AxisSpans AxisWeights(int srcN, int dstN) {
 // The area-weighted sums in Sum: 32 bits when 255 * srcW * srcH fits (every
 // picture of a window does), else 64. The same sums either way, so the same
 // pixels; 32-bit arithmetic is the quicker in WebAssembly and on 32-bit CPUs.
+// Channels 0: as many as the source has (1 to 4); 4 is the common case.
 template <class Sum, std::size_t Channels>
 void Halftone(const PixelView& src, const AxisSpans& cols, const AxisSpans& rows,
               std::uint8_t* dst) {
-    const std::size_t srcStride = static_cast<std::size_t>(src.Width) * Channels;
+    const std::size_t ch = Channels ? Channels : static_cast<std::size_t>(src.Channels);
+    const std::size_t srcStride = static_cast<std::size_t>(src.Width) * ch;
     const Sum total = Sum(src.Width) * Sum(src.Height);
     const Sum half = total / 2;
     const std::uint8_t* bytes = src.Bytes.data();
@@ -69,17 +71,17 @@ void Halftone(const PixelView& src, const AxisSpans& cols, const AxisSpans& rows
         for (std::size_t c = 0; c < cols.First.size(); ++c) {
             const std::uint32_t* colWeight = cols.Weight.data() + cols.At[c];
             const int colCount = cols.Count[c];
-            const std::uint8_t* left = top + static_cast<std::size_t>(cols.First[c]) * Channels;
-            Sum sum[Channels] = {};
+            const std::uint8_t* left = top + static_cast<std::size_t>(cols.First[c]) * ch;
+            Sum sum[4] = {};
             for (int j = 0; j < rowCount; ++j) {
                 const std::uint8_t* px = left + static_cast<std::size_t>(j) * srcStride;
-                for (int i = 0; i < colCount; ++i, px += Channels) {
+                for (int i = 0; i < colCount; ++i, px += ch) {
                     const Sum w = Sum(rowWeight[j]) * colWeight[i];
-                    for (std::size_t k = 0; k < Channels; ++k)
+                    for (std::size_t k = 0; k < ch; ++k)
                         sum[k] += w * px[k];
                 }
             }
-            for (std::size_t k = 0; k < Channels; ++k)
+            for (std::size_t k = 0; k < ch; ++k)
                 *dst++ = static_cast<std::uint8_t>((sum[k] + half) / total);
         }
     }
@@ -88,16 +90,10 @@ void Halftone(const PixelView& src, const AxisSpans& cols, const AxisSpans& rows
 template <class Sum>
 void HalftoneAnyChannels(const PixelView& src, const AxisSpans& cols, const AxisSpans& rows,
                          std::uint8_t* dst) {
-    switch (src.Channels) {
-    case 1:
-        return Halftone<Sum, 1>(src, cols, rows, dst);
-    case 2:
-        return Halftone<Sum, 2>(src, cols, rows, dst);
-    case 3:
-        return Halftone<Sum, 3>(src, cols, rows, dst);
-    default:
-        return Halftone<Sum, 4>(src, cols, rows, dst);
-    }
+    if (src.Channels == 4)
+        Halftone<Sum, 4>(src, cols, rows, dst);
+    else
+        Halftone<Sum, 0>(src, cols, rows, dst);
 }
 
 // The source index under the centre of result pixel d.
