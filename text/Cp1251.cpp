@@ -51,17 +51,23 @@ char32_t DecodeUtf8(std::string_view text, std::size_t i, std::size_t& length) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+// Windows-1251 maps only to the Basic Multilingual Plane: one to three bytes.
+std::size_t Utf8Length(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+char* PutUtf8(char* at, char32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *at++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *at++ = static_cast<char>(0xC0 | (cp >> 6));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *at++ = static_cast<char>(0xE0 | (cp >> 12));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return at;
 }
 
 } // namespace
@@ -86,10 +92,15 @@ char UnicodeToCp1251(char32_t codePoint) {
 }
 
 std::string Cp1251ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // Measured first and written in place: every text the window shows
+    // passes here, and growing the string byte by byte showed at start-up.
+    std::size_t size = 0;
     for (const char c : text)
-        AppendUtf8(out, Cp1251ToUnicode(static_cast<unsigned char>(c)));
+        size += Utf8Length(Cp1251ToUnicode(static_cast<unsigned char>(c)));
+    std::string out(size, '\0');
+    char* at = out.data();
+    for (const char c : text)
+        at = PutUtf8(at, Cp1251ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -20,27 +20,80 @@ bool Valid(const PixelView& src, int dstWidth, int dstHeight) {
     return src.Bytes.size() >= need;
 }
 
-// How the source pixels of one axis share out over one result pixel. Measured
+// How the source pixels of one axis share out over the result pixels. Measured
 // in units where a source pixel is dstN long and a result pixel srcN long,
 // every overlap is a whole number and a result pixel's weights add up to srcN.
-struct AxisSpan {
-    int First = 0;                      // first source index that overlaps
-    std::vector<std::uint32_t> Weights; // overlap of First, First + 1, ...
+// Result pixel d overlaps source pixels First[d] .. First[d] + Count[d] - 1,
+// with weights Weight[At[d]] ... (one flat array: the inner loops of the
+// scaler read them in order).
+struct AxisSpans {
+    std::vector<int> First, Count;
+    std::vector<std::size_t> At;
+    std::vector<std::uint32_t> Weight;
 };
 
-std::vector<AxisSpan> AxisWeights(int srcN, int dstN) {
-    std::vector<AxisSpan> spans(static_cast<std::size_t>(dstN));
+AxisSpans AxisWeights(int srcN, int dstN) {
+    AxisSpans a;
+    const auto n = static_cast<std::size_t>(dstN);
+    a.First.resize(n), a.Count.resize(n), a.At.resize(n);
+    a.Weight.reserve(n + static_cast<std::size_t>(srcN));
     for (int d = 0; d < dstN; ++d) {
         const std::int64_t lo = std::int64_t{d} * srcN;
         const std::int64_t hi = lo + srcN;
-        AxisSpan& span = spans[static_cast<std::size_t>(d)];
-        span.First = static_cast<int>(lo / dstN);
-        for (std::int64_t s = span.First; s < srcN && s * dstN < hi; ++s) {
+        const auto i = static_cast<std::size_t>(d);
+        a.First[i] = static_cast<int>(lo / dstN);
+        a.At[i] = a.Weight.size();
+        for (std::int64_t s = a.First[i]; s < srcN && s * dstN < hi; ++s) {
             const std::int64_t overlap = std::min(hi, (s + 1) * dstN) - std::max(lo, s * dstN);
-            span.Weights.push_back(static_cast<std::uint32_t>(overlap));
+            a.Weight.push_back(static_cast<std::uint32_t>(overlap));
+        }
+        a.Count[i] = static_cast<int>(a.Weight.size() - a.At[i]);
+    }
+    return a;
+}
+
+// The area-weighted sums in Sum: 32 bits when 255 * srcW * srcH fits (every
+// picture of a window does), else 64. The same sums either way, so the same
+// pixels; 32-bit arithmetic is the quicker in WebAssembly and on 32-bit CPUs.
+// Channels 0: as many as the source has (1 to 4); 4 is the common case.
+template <class Sum, std::size_t Channels>
+void Halftone(const PixelView& src, const AxisSpans& cols, const AxisSpans& rows,
+              std::uint8_t* dst) {
+    const std::size_t ch = Channels ? Channels : static_cast<std::size_t>(src.Channels);
+    const std::size_t srcStride = static_cast<std::size_t>(src.Width) * ch;
+    const Sum total = Sum(src.Width) * Sum(src.Height);
+    const Sum half = total / 2;
+    const std::uint8_t* bytes = src.Bytes.data();
+    for (std::size_t r = 0; r < rows.First.size(); ++r) {
+        const std::uint32_t* rowWeight = rows.Weight.data() + rows.At[r];
+        const int rowCount = rows.Count[r];
+        const std::uint8_t* top = bytes + static_cast<std::size_t>(rows.First[r]) * srcStride;
+        for (std::size_t c = 0; c < cols.First.size(); ++c) {
+            const std::uint32_t* colWeight = cols.Weight.data() + cols.At[c];
+            const int colCount = cols.Count[c];
+            const std::uint8_t* left = top + static_cast<std::size_t>(cols.First[c]) * ch;
+            Sum sum[4] = {};
+            for (int j = 0; j < rowCount; ++j) {
+                const std::uint8_t* px = left + static_cast<std::size_t>(j) * srcStride;
+                for (int i = 0; i < colCount; ++i, px += ch) {
+                    const Sum w = Sum(rowWeight[j]) * colWeight[i];
+                    for (std::size_t k = 0; k < ch; ++k)
+                        sum[k] += w * px[k];
+                }
+            }
+            for (std::size_t k = 0; k < ch; ++k)
+                *dst++ = static_cast<std::uint8_t>((sum[k] + half) / total);
         }
     }
-    return spans;
+}
+
+template <class Sum>
+void HalftoneAnyChannels(const PixelView& src, const AxisSpans& cols, const AxisSpans& rows,
+                         std::uint8_t* dst) {
+    if (src.Channels == 4)
+        Halftone<Sum, 4>(src, cols, rows, dst);
+    else
+        Halftone<Sum, 0>(src, cols, rows, dst);
 }
 
 // The source index under the centre of result pixel d.
@@ -53,34 +106,18 @@ int NearestIndex(int d, int srcN, int dstN) {
 std::vector<std::uint8_t> StretchHalftone(const PixelView& src, int dstWidth, int dstHeight) {
     if (!Valid(src, dstWidth, dstHeight))
         return {};
-    const std::vector<AxisSpan> cols = AxisWeights(src.Width, dstWidth);
-    const std::vector<AxisSpan> rows = AxisWeights(src.Height, dstHeight);
-    const std::size_t channels = static_cast<std::size_t>(src.Channels);
-    const std::size_t srcStride = static_cast<std::size_t>(src.Width) * channels;
-    // At most 255 * srcW * srcH per channel: 64 bits never overflow.
-    const std::uint64_t total = std::uint64_t(src.Width) * std::uint64_t(src.Height);
-
+    const AxisSpans cols = AxisWeights(src.Width, dstWidth);
+    const AxisSpans rows = AxisWeights(src.Height, dstHeight);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(dstWidth) *
-                                  static_cast<std::size_t>(dstHeight) * channels);
-    std::uint8_t* dst = out.data();
-    for (const AxisSpan& row : rows) {
-        for (const AxisSpan& col : cols) {
-            std::uint64_t sum[4] = {0, 0, 0, 0};
-            for (std::size_t j = 0; j < row.Weights.size(); ++j) {
-                const std::uint8_t* line =
-                    src.Bytes.data() + (static_cast<std::size_t>(row.First) + j) * srcStride;
-                for (std::size_t i = 0; i < col.Weights.size(); ++i) {
-                    const std::uint64_t w = std::uint64_t{row.Weights[j]} * col.Weights[i];
-                    const std::uint8_t* px =
-                        line + (static_cast<std::size_t>(col.First) + i) * channels;
-                    for (std::size_t c = 0; c < channels; ++c)
-                        sum[c] += w * px[c];
-                }
-            }
-            for (std::size_t c = 0; c < channels; ++c)
-                *dst++ = static_cast<std::uint8_t>((sum[c] + total / 2) / total);
-        }
-    }
+                                  static_cast<std::size_t>(dstHeight) *
+                                  static_cast<std::size_t>(src.Channels));
+    // A sum is at most 255 * srcW * srcH (the weights of a result pixel add
+    // up to srcW * srcH), and rounding adds half of that again.
+    const std::uint64_t total = std::uint64_t(src.Width) * std::uint64_t(src.Height);
+    if (total * 256 <= 0xFFFFFFFFu)
+        HalftoneAnyChannels<std::uint32_t>(src, cols, rows, out.data());
+    else
+        HalftoneAnyChannels<std::uint64_t>(src, cols, rows, out.data());
     return out;
 }
 

@@ -3,8 +3,10 @@
 file://, asks the network for nothing (Chromium's performance log), carries
 the licence of its embedded face, takes the program's title and icon, and
 places the window's client area at 917 x 748 with the layout's rectangles."""
+import base64
 import os
 import re
+import struct
 
 import rectpage
 from rectpage import BrowserTest, CalculatorPage, wait_for
@@ -43,8 +45,16 @@ class PageTest(BrowserTest):
     def test_title_icon_licence_and_client_area(self):
         p = CalculatorPage(self.browser).wait_started()
         self.assertEqual(p.d.title, "Расчёт выпрямителя")
+        # The icon is the program's icon as an .ico file of one 32-bit image.
         icon = p.js("return document.getElementById('rect-icon').href")
-        self.assertTrue(icon.startswith("data:image/png;base64,") and len(icon) > 100, icon[:60])
+        prefix = "data:image/x-icon;base64,"
+        self.assertTrue(icon.startswith(prefix), icon[:60])
+        ico = base64.b64decode(icon[len(prefix):])
+        kind, count, width, height, bits = struct.unpack_from("<2xHHBB4xH", ico)
+        self.assertEqual((kind, count, bits), (1, 1, 32))
+        self.assertEqual((width, height), (48, 48))  # ICON0's size
+        pixels = ico[22 + 40:22 + 40 + width * height * 4]
+        self.assertGreater(len({pixels[i:i + 3] for i in range(0, len(pixels), 4)}), 1)
         licence = p.js("return document.getElementById('rect-font-licence').textContent")
         self.assertIn("Liberation Sans", licence)
         self.assertIn("Red Hat", licence)
@@ -63,12 +73,13 @@ class PageTest(BrowserTest):
                          p.element(name))
                 expected = [left, top] + ([] if kind == "Label" else [width, height])
                 self.assertEqual(r[:len(expected)], expected)
-        # The schematic is drawn: its canvas is not one colour.
-        colours = p.js("var c = arguments[0], d = c.getContext('2d').getImageData(0, 0, c.width,"
+        # The schematic is drawn (before the page's next frame): its canvas is
+        # not one colour.
+        colours = lambda: p.js("var c = arguments[0], d = c.getContext('2d').getImageData(0, 0, c.width,"
                        " c.height).data, s = new Set(); for (var i = 0; i < d.length; i += 4)"
                        " s.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]); return s.size;",
                        p.element("Schematic"))
-        self.assertGreater(colours, 1)
+        wait_for(lambda: colours() > 1, what="the schematic drawn")
 
 
 if __name__ == "__main__":

@@ -24,19 +24,7 @@ class WApp final : public Application {
     explicit WApp(WebBackend& b) : b_(b) {}
     void SetTitle(const Text& title) override { title_ = title; }
     Text Title() const override { return title_; }
-    void SetIcon(const Pixels& icon) override {
-        if (icon.Empty() ||
-            icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
-            return;
-        std::vector<std::uint8_t> rgba(icon.bgra.size());
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            rgba[i] = icon.bgra[i + 2];
-            rgba[i + 1] = icon.bgra[i + 1];
-            rgba[i + 2] = icon.bgra[i];
-            rgba[i + 3] = 255;
-        }
-        rectdom_set_icon(icon.width, icon.height, rgba.data());
-    }
+    void SetIcon(const Pixels& icon) override { SetPageIcon(icon); }
     // A page has no taskbar entry of its own: these are kept only.
     void SetVisible(bool visible) override { visible_ = visible; }
     bool Visible() const override { return visible_; }
@@ -216,6 +204,51 @@ class WCanvas final : public Canvas {
     int id_, w_, h_;
     int mode_ = stretch::ColorOnColor;
 };
+
+namespace {
+
+// The page's icon as an .ico file: the browser takes it as it is.
+std::vector<std::uint8_t> IconFile(const Pixels& icon) {
+    const auto w = static_cast<std::uint32_t>(icon.width);
+    const auto h = static_cast<std::uint32_t>(icon.height);
+    const std::uint32_t maskRow = (w + 31) / 32 * 4; // the AND mask: all opaque
+    const std::uint32_t image = 40 + w * h * 4 + maskRow * h;
+    std::vector<std::uint8_t> f;
+    f.reserve(22 + image);
+    auto put = [&f](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put(0, 2), put(1, 2), put(1, 2); // an icon file of one image
+    put(w >= 256 ? 0 : w, 1), put(h >= 256 ? 0 : h, 1), put(0, 2), put(1, 2), put(32, 2);
+    put(image, 4), put(22, 4);
+    put(40, 4), put(w, 4), put(2 * h, 4), put(1, 2), put(32, 2); // the image's header
+    put(0, 4), put(w * h * 4 + maskRow * h, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    for (std::uint32_t y = h; y-- > 0;) { // rows bottom-up, opaque
+        const std::uint8_t* row = icon.bgra.data() + static_cast<std::size_t>(y) * w * 4;
+        for (std::uint32_t x = 0; x < w; ++x) {
+            f.insert(f.end(), row + x * 4, row + x * 4 + 3);
+            f.push_back(255);
+        }
+    }
+    f.resize(f.size() + static_cast<std::size_t>(maskRow) * h, 0);
+    return f;
+}
+
+} // namespace
+
+void SetPageIcon(const Pixels& icon) {
+    if (icon.Empty() || icon.width > 256 || icon.height > 256 ||
+        icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
+        return;
+    // The program gives the same icon to the application and to its window.
+    static Pixels shown;
+    if (icon.width == shown.width && icon.height == shown.height && icon.bgra == shown.bgra)
+        return;
+    shown = icon;
+    const std::vector<std::uint8_t> file = IconFile(icon);
+    rectdom_set_icon(file.data(), static_cast<int>(file.size()));
+}
 
 void PaintInto(int id, int w, int h, const std::function<void(Canvas&)>& paint) {
     rectdom_canvas_size(id, w, h);
@@ -469,4 +502,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rect_web_event(int id, int type, int a, int 
 
 extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_timer(int id) {
     tk::web::WebBackend::Get().RunTimer(id);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_paint(int id) {
+    using namespace tk::web;
+    WebBackend& be = WebBackend::Get();
+    if (tk::Control* c = be.FromHandle(static_cast<tk::Handle>(id > 0 ? id : 0)))
+        be.Guard([&] { PaintNow(*c); });
 }

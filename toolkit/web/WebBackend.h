@@ -29,6 +29,10 @@ void MeasureText(const FontSpec& font, const Text& text, int& w, int& h);
 
 using core::TopWindowOf;
 void ClickButton(Control& button);
+// Paints a paint box now (the page asked for it before its next frame).
+void PaintNow(Control& paintBox);
+// The page's icon; the same pixels set again change nothing.
+void SetPageIcon(const Pixels& icon);
 
 // What a key press left for the control's own handling.
 struct KeyOutcome {

@@ -22,17 +22,8 @@ class WWindow final : public WControl<Window>, public core::WindowMemory {
         SetText(title);
     }
     void SetIcon(const Pixels& icon) override {
-        if (!alive_ || icon.Empty() ||
-            icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
-            return;
-        std::vector<std::uint8_t> rgba(icon.bgra.size());
-        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-            rgba[i] = icon.bgra[i + 2];
-            rgba[i + 1] = icon.bgra[i + 1];
-            rgba[i + 2] = icon.bgra[i];
-            rgba[i + 3] = 255;
-        }
-        rectdom_set_icon(icon.width, icon.height, rgba.data());
+        if (alive_)
+            SetPageIcon(icon);
     }
     void SetAlpha(std::uint8_t alpha) override { alpha_ = alpha; }
     std::uint8_t Alpha() const override { return alpha_; }
@@ -311,7 +302,15 @@ class WPaintBox final : public WControl<PaintBox> {
         Repaint();
     }
     void Shown() override { Repaint(); }
+    // Painting waits for the page's next frame: one paint, whatever moved or
+    // changed before it.
     void Repaint() override {
+        if (alive_ && onPaint_)
+            rectdom_request_paint(id_);
+    }
+
+  public:
+    void PaintNow() {
         if (!alive_ || !onPaint_)
             return;
         PaintHandler h = onPaint_;
@@ -324,6 +323,11 @@ class WPaintBox final : public WControl<PaintBox> {
 void ClickButton(Control& b) {
     if (b.Alive() && b.GetKind() == Kind::Button)
         static_cast<WButton&>(b).Click();
+}
+
+void PaintNow(Control& c) {
+    if (c.Alive() && c.GetKind() == Kind::PaintBox)
+        static_cast<WPaintBox&>(c).PaintNow();
 }
 
 bool DispatchDomEvent(Control& c, DomEvent type, int a, int b, int c2) {

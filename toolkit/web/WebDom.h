@@ -34,8 +34,11 @@ void rectdom_button_default(int id, int on);
 void rectdom_canvas_size(int id, int w, int h);
 void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb);
 void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba);
-void rectdom_set_icon(int w, int h, const std::uint8_t* rgba);
+// An .ico file of one 32-bit image.
+void rectdom_set_icon(const std::uint8_t* ico, int size);
 void rectdom_set_title(const char* utf8);
+// Asks for rect_web_paint(id) before the browser's next frame.
+void rectdom_request_paint(int id);
 // Tip windows: one floating element each.
 void rectdom_tip(int id, int show, int x, int y, const char* utf8);
 // A press of a button begins and ends: the page announces the edit boxes the
@@ -57,6 +60,7 @@ char* rectdom_page_name();
 // Called by the page. Answers 1 when the browser's own handling must not run.
 int rect_web_event(int id, int type, int a, int b, int c);
 void rect_web_timer(int id);
+void rect_web_paint(int id);
 }
 
 namespace tk::web {

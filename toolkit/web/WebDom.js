@@ -11,6 +11,8 @@ mergeInto(LibraryManager.library, {
     pressed: null,  // edits filled during a press
     timers: {},
     tips: {},
+    paints: {},     // paint boxes waiting to be painted
+    paintFrame: 0,
     init: function() {
       RectDom.els = {};
     },
@@ -135,6 +137,11 @@ mergeInto(LibraryManager.library, {
   rectdom_place: function(id, x, y, w, h) {
     var el = RectDom.els[id];
     if (!el) return;
+    // Style writes that change nothing still make the browser match styles
+    // again; a control is placed several times while the window is built.
+    var was = el.rectBox;
+    if (was[0] === x && was[1] === y && was[2] === w && was[3] === h && el.rectPlaced) return;
+    el.rectPlaced = true;
     el.rectBox = [x, y, w, h];
     if (RectDom.kinds[id] === 0) {
       // The window is the page's client area; it stays where the page puts it.
@@ -175,6 +182,8 @@ mergeInto(LibraryManager.library, {
   rectdom_set_colors: function(id, back, text) {
     var el = RectDom.els[id];
     if (!el) return;
+    if (el.rectColors === back + ',' + text) return;
+    el.rectColors = back + ',' + text;
     function css(v) { return '#' + ('00000' + v.toString(16)).slice(-6); }
     el.style.backgroundColor = back < 0 ? 'transparent' : css(back);
     el.style.color = css(text);
@@ -182,7 +191,10 @@ mergeInto(LibraryManager.library, {
   rectdom_set_font: function(id, family, px, style) {
     var el = RectDom.els[id];
     if (!el) return;
-    el.style.fontFamily = '"' + UTF8ToString(family) + '", sans-serif';
+    var face = UTF8ToString(family), key = face + ',' + px + ',' + style;
+    if (el.rectFont === key) return;
+    el.rectFont = key;
+    el.style.fontFamily = '"' + face + '", sans-serif';
     el.style.fontSize = px + 'px';
     el.style.fontWeight = (style & 1) ? 'bold' : 'normal';
     el.style.fontStyle = (style & 2) ? 'italic' : 'normal';
@@ -206,8 +218,9 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_measure: function(family, px, style, text, wp, hp) {
     var c = RectDom.measureCtx || (RectDom.measureCtx = document.createElement('canvas').getContext('2d'));
-    c.font = ((style & 2) ? 'italic ' : '') + ((style & 1) ? 'bold ' : '') + px + 'px "' +
+    var font = ((style & 2) ? 'italic ' : '') + ((style & 1) ? 'bold ' : '') + px + 'px "' +
       UTF8ToString(family) + '", sans-serif';
+    if (RectDom.measureFont !== font) c.font = RectDom.measureFont = font;
     var m = c.measureText(UTF8ToString(text));
     HEAP32[wp >> 2] = Math.ceil(m.width);
     HEAP32[hp >> 2] = Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent);
@@ -251,18 +264,46 @@ mergeInto(LibraryManager.library, {
   rectdom_canvas_pixels: function(id, x, y, w, h, p) {
     var el = RectDom.els[id];
     if (!el) return;
-    var img = new ImageData(new Uint8ClampedArray(HEAPU8.slice(p, p + w * h * 4).buffer), w, h);
+    // A view of the program's memory: putImageData copies it anyway.
+    var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
     el.getContext('2d').putImageData(img, x, y);
   },
-  rectdom_set_icon: function(w, h, p) {
-    var c = document.createElement('canvas');
-    c.width = w; c.height = h;
-    c.getContext('2d').putImageData(
-      new ImageData(new Uint8ClampedArray(HEAPU8.slice(p, p + w * h * 4).buffer), w, h), 0, 0);
+  rectdom_set_icon: function(p, size) {
+    // An icon file, as the program's resources hold one: no canvas to make
+    // and no image to encode while the page starts.
+    var bytes = HEAPU8.subarray(p, p + size), text;
+    if (typeof bytes.toBase64 === 'function') {
+      text = bytes.toBase64();
+    } else {
+      var s = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      text = btoa(s);
+    }
     var link = document.getElementById('rect-icon');
-    if (link) link.href = c.toDataURL('image/png');
+    if (link) link.href = 'data:image/x-icon;base64,' + text;
   },
-  rectdom_set_title: function(p) { document.title = UTF8ToString(p); },
+  rectdom_set_title: function(p) {
+    var t = UTF8ToString(p);
+    if (document.title !== t) document.title = t;
+  },
+  // A paint box is painted once however often it was invalidated, when the
+  // page has nothing else to do, as a desktop window paints when its queue
+  // is empty: right after the browser's next frame, so the controls show
+  // and take keys without waiting for the picture.
+  rectdom_request_paint: function(id) {
+    RectDom.paints[id] = true;
+    if (RectDom.paintFrame) return;
+    RectDom.paintFrame = requestAnimationFrame(function() {
+      setTimeout(function() {
+        var ids = Object.keys(RectDom.paints);
+        RectDom.paints = {};
+        RectDom.paintFrame = 0;
+        for (var i = 0; i < ids.length; i++)
+          if (!Module['rectEnded']) Module['_rect_web_paint'](+ids[i]);
+      }, 0);
+    });
+  },
   rectdom_tip: function(id, show, x, y, p) {
     var el = RectDom.tips[id];
     if (show < 0) { if (el) el.remove(); delete RectDom.tips[id]; return; }

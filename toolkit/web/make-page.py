@@ -53,7 +53,7 @@ WASM_URI = 'wasmBinaryFile="data:application/octet-stream;base64,'
 
 def split_wasm(code):
     """Takes the inlined WebAssembly out of the script: it goes into a block of
-    its own that a small script before the program's script decodes. Left as
+    its own that the page's loader decodes. Left as
     a data: URL in the script, Chromium parses it with the code and then
     fetches it through its network stack, which costs a loaded machine 100 ms
     and more at start-up. Answers the base64 text and the script without it."""
@@ -65,15 +65,32 @@ def split_wasm(code):
     return code[begin:end], code[:begin] + code[end:]
 
 
-# Runs before the browser parses the program's script: decodes the WebAssembly
-# (natively where the browser can, atob otherwise), inflates it with the
-# browser's own gzip and starts compiling it, which the browser does off the
-# main thread while it parses the script. The program's start then only
-# instantiates the compiled module.
+# Runs when the parser reaches it, after the WebAssembly and the program's
+# script (both inert blocks): decodes the WebAssembly (natively where the
+# browser can, atob otherwise) and inflates it with the browser's own gzip,
+# which is the one wait of the start-up; then compiles it (the browser
+# compiles a function when it is first called, so this mostly checks the
+# module) and only then runs the program's script, which instantiates the
+# module at once. Run by the parser, the script held up the inflating until
+# it was parsed and done; and on a busy machine every further promise or
+# worker thread the start waited for cost more than the work itself.
 WASM_LOADER = """<script>
 (function() {
   var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
   block.textContent = '';
+  var module = null, failure = null;
+  function runProgramScript() {
+    var glue = document.getElementById('rect-glue'), script = document.createElement('script');
+    script.textContent = glue.textContent;
+    glue.textContent = '';
+    document.body.appendChild(script);
+  }
+  Module.instantiateWasm = function(imports, receive) {
+    if (failure) abort(failure);  // the page shows that the program ended
+    var instance = new WebAssembly.Instance(module, imports);
+    receive(instance, module);
+    return instance.exports;
+  };
   if (typeof Uint8Array.fromBase64 === 'function') {
     packed = Uint8Array.fromBase64(text);
   } else {
@@ -84,25 +101,24 @@ WASM_LOADER = """<script>
   // A stream over the bytes themselves: a Blob would copy them first.
   var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
       .pipeThrough(new DecompressionStream('gzip'));
-  var compiled = new Response(stream).arrayBuffer().then(function(bytes) {
-    return WebAssembly.compile(bytes);
+  new Response(stream).arrayBuffer().then(function(bytes) {
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (e) {
+      failure = e;
+    }
+    runProgramScript();
+  }, function(e) {
+    failure = e;
+    runProgramScript();
   });
-  compiled.catch(function() {});  // reported when the program instantiates it
-  Module.instantiateWasm = function(imports, receive) {
-    compiled.then(function(module) {
-      return WebAssembly.instantiate(module, imports).then(function(instance) {
-        receive(instance, module);
-      });
-    }).catch(function(e) { abort(e); });
-    return {};
-  };
 })();
 </script>
 """
 
 
 def pack_wasm(text):
-    """The inlined WebAssembly gzipped, in base64: a quarter of its size, so the
+    """The inlined WebAssembly gzipped, in base64: a third of its size, so the
     browser reads and parses far less of the page before the program starts.
     A fixed time in the gzip header keeps the page the same between builds."""
     code = base64.b64decode(text)
@@ -123,7 +139,8 @@ def main():
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}",
                         '<script type="application/octet-stream" id="rect-wasm">' + wasm +
-                        "</script>\n" + WASM_LOADER + "<script>\n" + code + "\n</script>")
+                        '</script>\n<script type="text/plain" id="rect-glue">\n' + code +
+                        "\n</script>\n" + WASM_LOADER)
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 

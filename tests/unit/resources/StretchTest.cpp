@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -112,6 +113,67 @@ TEST(StretchHalftone, SchematicReducedForTheWindowKeepsItsLines) {
     EXPECT_GT(red, 5);
     EXPECT_GT(blue, 5);
     EXPECT_EQ(opaque, 260 * 121);
+}
+
+// The definition itself, written out pixel by pixel: the area of every source
+// pixel a result pixel covers, in whole units, summed and rounded once.
+ByteVec DirectAreaMean(const ByteVec& src, int sw, int sh, int ch, int dw, int dh) {
+    ByteVec out;
+    const std::uint64_t total = std::uint64_t(sw) * std::uint64_t(sh);
+    auto overlap = [](std::int64_t d, std::int64_t s, std::int64_t srcN, std::int64_t dstN) {
+        const std::int64_t lo = std::max(d * srcN, s * dstN);
+        const std::int64_t hi = std::min((d + 1) * srcN, (s + 1) * dstN);
+        return hi > lo ? static_cast<std::uint64_t>(hi - lo) : 0u;
+    };
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x)
+            for (int k = 0; k < ch; ++k) {
+                std::uint64_t sum = 0;
+                for (int sy = 0; sy < sh; ++sy) {
+                    const std::uint64_t wy = overlap(y, sy, sh, dh);
+                    if (!wy)
+                        continue;
+                    for (int sx = 0; sx < sw; ++sx)
+                        sum += wy * overlap(x, sx, sw, dw) *
+                               src[(static_cast<std::size_t>(sy) * sw + sx) * ch + k];
+                }
+                out.push_back(static_cast<std::uint8_t>((sum + total / 2) / total));
+            }
+    return out;
+}
+
+TEST(StretchHalftone, SameAsTheAreaMeanPixelByPixel) {
+    struct Row {
+        int SrcW, SrcH, Channels, DstW, DstH;
+    };
+    const Row rows[] = {
+        {343, 159, 4, 260, 121}, // the schematic in the window
+        {37, 23, 3, 101, 67},    // enlarged
+        {64, 48, 1, 7, 5},       // reduced a lot
+        {5, 90, 2, 17, 3},       // wider and shorter
+        {1, 1, 4, 9, 4},         {257, 3, 1, 256, 2},
+    };
+    std::uint32_t seed = 12345;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.SrcW) + "x" + std::to_string(row.SrcH) + " -> " +
+                     std::to_string(row.DstW) + "x" + std::to_string(row.DstH));
+        ByteVec src(static_cast<std::size_t>(row.SrcW) * row.SrcH * row.Channels);
+        for (std::uint8_t& b : src)
+            b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        EXPECT_EQ(StretchHalftone(View(src, row.SrcW, row.SrcH, row.Channels), row.DstW, row.DstH),
+                  DirectAreaMean(src, row.SrcW, row.SrcH, row.Channels, row.DstW, row.DstH));
+    }
+}
+
+TEST(StretchHalftone, LargeSourcesSumInSixtyFourBits) {
+    // 4200 x 4100 pixels of 255: 255 * 4200 * 4100 does not fit in 32 bits.
+    const ByteVec src(4200u * 4100u, 255);
+    const ByteVec out = StretchHalftone(View(src, 4200, 4100, 1), 3, 2);
+    EXPECT_EQ(out, ByteVec(6, 255));
+    ByteVec half(4200u * 4100u, 0);
+    for (std::size_t i = 0; i < half.size(); i += 2)
+        half[i] = 255; // alternate columns: every result pixel is 127.5, rounded up
+    EXPECT_EQ(StretchHalftone(View(half, 4200, 4100, 1), 3, 2), ByteVec(6, 128));
 }
 
 TEST(StretchColorOnColor, PicksWholeColumnsAndRows) {
