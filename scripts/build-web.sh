@@ -4,6 +4,8 @@
 #   build-web/rectifier.html  the calculator as one offline page (when the
 #                             DOM backend toolkit/web/ is there)
 #   build-web/keyprobe.html   the key-rule probe page of the browser tests
+#   build-web/checked/rectifier.html  the page with the runtime's checks, for
+#                             the browser tests
 # Installs what it needs first (scripts/deps.sh --web).
 #   scripts/build-web.sh              # JOBS=n for the build's -j (default 2)
 set -euo pipefail
@@ -21,7 +23,7 @@ emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRECT_WERROR
 # and tools that the web build does not run.
 targets=(rectcalc)
 if cmake --build "$BUILD" --target help | grep -q '^rectifier:'; then
-  targets+=(rectifier)
+  targets+=(rectifier rectifier-checked)
 fi
 # The key-rule probe page of the browser tests (tests/web/keyrules_test.py).
 if cmake --build "$BUILD" --target help | grep -q '^keyprobe:'; then
