@@ -3,6 +3,8 @@
 // https://learn.microsoft.com/en-us/windows/win32/controls/static-controls
 #include "toolkit/win32/Win32Control.h"
 
+#include <cwchar>
+
 namespace tk::win32 {
 
 namespace {
@@ -37,8 +39,29 @@ class Win32Label final : public Win32Control<Label> {
     bool AutoSize() const override { return autoSize_; }
 
     void SetText(const Text& text) override {
-        Win32Control<Label>::SetText(text);
+        if (!hwnd)
+            return;
+        const std::wstring w = Wide(text);
+        settingText_ = true;
+        textReached_ = false;
+        b_.Sync([&] {
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{settingText_};
+            SetWindowTextW(hwnd, w.c_str());
+        });
+        // The caption as the native window gives it back (up to a NUL), kept
+        // so that fitting the label asks the window nothing; unknown when a
+        // handler took the message before the window saw it.
+        text_ = Narrow(w.c_str(), std::wcslen(w.c_str()));
+        textKnown_ = textReached_;
         Fit();
+    }
+    Text GetText() const override {
+        if (textKnown_ && hwnd)
+            return text_;
+        return Win32Control<Label>::GetText();
     }
 
     void Command(WORD code) override {
@@ -48,6 +71,14 @@ class Win32Label final : public Win32Control<Label> {
 
   protected:
     void FontChanged() override { Fit(); }
+    LRESULT Process(UINT msg, WPARAM wp, LPARAM lp) override {
+        // A text set by a message of the program's own: asked again next time.
+        if (msg == WM_SETTEXT) {
+            textKnown_ = false;
+            textReached_ = settingText_;
+        }
+        return Win32Control<Label>::Process(msg, wp, lp);
+    }
 
   private:
     // One line of the caption in the label's font, plus one pixel each way.
@@ -72,6 +103,10 @@ class Win32Label final : public Win32Control<Label> {
 
     TextAlign align_ = TextAlign::Left;
     bool autoSize_ = false;
+    Text text_;
+    bool textKnown_ = false;
+    bool settingText_ = false;
+    bool textReached_ = false;
 };
 
 } // namespace
