@@ -154,8 +154,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         if (!this->hwnd || on == this->ctl3d_)
             return;
         this->ctl3d_ = on;
-        DWORD style = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
-        DWORD ex = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        DWORD style = StyleWord();
+        DWORD ex = ExStyleWord();
         if (on) {
             style &= ~static_cast<DWORD>(WS_BORDER);
             ex |= WS_EX_CLIENTEDGE;
@@ -175,11 +175,11 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     }
     void SetStyle(std::uint32_t style) override {
         if (this->hwnd)
-            ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE)));
+            ApplyStyles(style, ExStyleWord());
     }
     void SetExStyle(std::uint32_t exStyle) override {
         if (this->hwnd)
-            ApplyStyles(static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)), exStyle);
+            ApplyStyles(StyleWord(), exStyle);
     }
     void Invalidate() final {
         // A control not on screen paints in full once it is shown.
@@ -246,10 +246,10 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void SetTabStop(bool on) final {
         this->tabStop_ = on;
         if (this->hwnd && this->GetKind() != Kind::Window) {
-            const DWORD old = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+            const DWORD old = StyleWord();
             const DWORD style = on ? (old | WS_TABSTOP) : (old & ~static_cast<DWORD>(WS_TABSTOP));
             if (style != old)
-                SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+                SetStyleWord(style);
             this->style_ = style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
         }
     }
@@ -326,6 +326,11 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             flags |= heldVisible_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
         const UINT nothing = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
         releasing_ = true;
+        const DWORD native = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        const DWORD style = (native & ~heldMask_) | (heldBits_ & heldMask_);
+        if (style != native)
+            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+        heldMask_ = heldBits_ = 0;
         if ((flags & nothing) != nothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
             SetWindowPos(this->hwnd, after, r.left, r.top, r.Width(), r.Height(), flags);
         if (hfont_ && hfont_ != sentFont_)
@@ -408,7 +413,11 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void CreateNative(const wchar_t* cls, const Text& text, DWORD style, DWORD exStyle, int x,
                       int y, int w, int h, HWND parent, bool subclass) {
         const std::wstring t = Wide(text);
-        this->hwnd = CreateWindowExW(exStyle, cls, t.c_str(), style, x, y, w, h, parent, nullptr,
+        // A held child is made hidden: its release shows it together with its
+        // place and size, and the creation skips a show of its own.
+        const bool hold = (style & WS_CHILD) && TopHolds();
+        const DWORD made = hold ? style & ~static_cast<DWORD>(WS_VISIBLE) : style;
+        this->hwnd = CreateWindowExW(exStyle, cls, t.c_str(), made, x, y, w, h, parent, nullptr,
                                      b_.Instance(), static_cast<NativeBase*>(this));
         if (!this->hwnd) {
             this->alive_ = false;
@@ -426,14 +435,15 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         this->tabStop_ = (style & WS_TABSTOP) != 0;
         createdTabStop = this->tabStop_;
         this->font_ = FontSpec{};
-        if (!(style & WS_CHILD) || !TopHolds()) {
+        if (!hold) {
             ApplyFont();
             Bounds();
             return;
         }
         Bounds();
         native_ = last_;
-        nativeVisible_ = heldVisible_ = (style & WS_VISIBLE) != 0;
+        nativeVisible_ = false;
+        heldVisible_ = (style & WS_VISIBLE) != 0;
         // The frame's width on each side, for the client area a held control
         // reports; a frame change releases the control first.
         RECT client{};
@@ -449,22 +459,27 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     // caller's copy of the word says.
     void ApplyStyles(DWORD style, DWORD ex) {
         const DWORD keep = WS_VISIBLE | WS_DISABLED;
-        const DWORD cur = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
-        const DWORD curEx = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        const DWORD cur = StyleWord();
+        const DWORD curEx = ExStyleWord();
         style = (style & ~keep) | (cur & keep);
         if (style == cur && ex == curEx)
             return;
         // The frame is recomputed when a window style (high word) or an
         // extended style changed; the class's own bits in the low word (text
-        // alignment, button kind) only take effect at the next paint.
-        const bool frameChanged = ((style ^ cur) & 0xFFFF0000u) != 0 || ex != curEx;
+        // alignment, button kind) only take effect at the next paint, and so
+        // do a child's tab stop and group bits (a top-level window's caption
+        // buttons there).
+        DWORD frameBits = 0xFFFF0000u;
+        if (cur & WS_CHILD)
+            frameBits &= ~static_cast<DWORD>(WS_TABSTOP | WS_GROUP);
+        const bool frameChanged = ((style ^ cur) & frameBits) != 0 || ex != curEx;
         // A held control's frame insets stay as measured: a new frame goes
         // native with everything held so far.
         if (frameChanged)
             Release();
         b_.Sync([&] {
             if (style != cur)
-                SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+                SetStyleWord(style);
             if (ex != curEx)
                 SetWindowLongW(this->hwnd, GWL_EXSTYLE, static_cast<LONG>(ex));
             if (frameChanged)
@@ -483,9 +498,34 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void SyncStyles() {
         if (!this->hwnd)
             return;
-        this->style_ = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)) &
-                       ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
-        this->exStyle_ = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        this->style_ = StyleWord() & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        this->exStyle_ = ExStyleWord();
+    }
+
+    // The style word as the program sees it: the native one with what a held
+    // control changed itself (the class's own changes show through).
+    DWORD StyleWord() const {
+        const DWORD native = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        if (!held_)
+            return native;
+        const DWORD visible = heldVisible_ ? WS_VISIBLE : 0;
+        return (((native & ~heldMask_) | (heldBits_ & heldMask_)) &
+                ~static_cast<DWORD>(WS_VISIBLE)) |
+               visible;
+    }
+    DWORD ExStyleWord() const {
+        return static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+    }
+    // Sets the style word (visibility and enabling never come from here);
+    // a held control keeps the change, to be made when it is released.
+    void SetStyleWord(DWORD style) {
+        if (!held_) {
+            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+            return;
+        }
+        const DWORD changed = (style ^ StyleWord()) & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        heldMask_ |= changed;
+        heldBits_ = (heldBits_ & ~changed) | (style & changed);
     }
 
     void ApplyFont();
@@ -533,6 +573,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     Rect native_;              // the native window's bounds while held
     Rect inset_;               // the frame's width on each side
     HFONT sentFont_ = nullptr; // the font the native window has
+    DWORD heldMask_ = 0;       // style bits changed while held
+    DWORD heldBits_ = 0;       // and their values
 
   private:
     LRESULT Gone(UINT msg, WPARAM wp, LPARAM lp) {

@@ -17,6 +17,8 @@ class Win32Label final : public Win32Control<Label> {
                      WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP, 0, 0, 0,
                      64, 22, dynamic_cast<NativeBase&>(parent).hwnd, true);
         color_ = parent.GetColor();
+        if (hwnd)
+            KeepText(Wide(text));
     }
 
     void SetTextAlign(TextAlign align) override {
@@ -24,12 +26,11 @@ class Win32Label final : public Win32Control<Label> {
         if (!hwnd)
             return;
         // The alignment replaces the no-word-wrap type: long texts now wrap.
-        DWORD style =
-            static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & ~static_cast<DWORD>(SS_TYPEMASK);
+        DWORD style = StyleWord() & ~static_cast<DWORD>(SS_TYPEMASK);
         style |= align == TextAlign::Right    ? SS_RIGHT
                  : align == TextAlign::Center ? SS_CENTER
                                               : SS_LEFT;
-        ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        ApplyStyles(style, ExStyleWord());
     }
     TextAlign GetTextAlign() const override { return align_; }
     void SetAutoSize(bool on) override {
@@ -51,10 +52,9 @@ class Win32Label final : public Win32Control<Label> {
             } done{settingText_};
             SetWindowTextW(hwnd, w.c_str());
         });
-        // The caption as the native window gives it back (up to a NUL), kept
-        // so that fitting the label asks the window nothing; unknown when a
-        // handler took the message before the window saw it.
-        text_ = Narrow(w.c_str(), std::wcslen(w.c_str()));
+        // Kept so that fitting the label asks the window nothing; unknown
+        // when a handler took the message before the window saw it.
+        KeepText(w);
         textKnown_ = textReached_;
         Fit();
     }
@@ -81,6 +81,12 @@ class Win32Label final : public Win32Control<Label> {
     }
 
   private:
+    // The caption as the native window gives it back: up to a NUL.
+    void KeepText(const std::wstring& w) {
+        text_ = Narrow(w.c_str(), std::wcslen(w.c_str()));
+        textKnown_ = true;
+    }
+
     // One line of the caption in the label's font, plus one pixel each way.
     void Fit() {
         if (!autoSize_ || !hwnd)
