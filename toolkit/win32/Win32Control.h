@@ -137,9 +137,10 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             LayoutChildrenOf(*this->parent_);
     }
     void BringToTop() final {
-        if (held_)
+        if (held_) {
             this->raiseSeq = b_.NextRaise();
-        else if (this->hwnd)
+            TellPlaceKept();
+        } else if (this->hwnd)
             SetWindowPos(this->hwnd, HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
                              OffScreenFlags());
@@ -357,7 +358,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
 
     // What SetWindowPos would do to a held control, without the native call:
     // the handler negotiates the proposal (the system clamps a negative size
-    // first), then hears the move and the size it left.
+    // first, and keeps the size when the handler leaves one), then hears the
+    // move and the size it left.
     void HeldPlace(int x, int y, int cx, int cy, UINT flags) {
         WindowPos pos{x, y, std::max(0, cx), std::max(0, cy), flags};
         Message m{WM_WINDOWPOSCHANGING, 0, 0, &pos};
@@ -365,6 +367,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         this->DispatchRaw(m, result);
         if (!this->alive_)
             return;
+        if (pos.cx < 0 || pos.cy < 0)
+            pos.flags |= SWP_NOSIZE;
         const core::Placement p = core::Negotiate(last_, pos);
         last_ = p.bounds;
         if (!held_) {
@@ -389,14 +393,24 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             }
         }
     }
-    // What ShowWindow would tell a held control: WM_SHOWWINDOW whenever it is
-    // shown (also when already visible), when hidden only if it was visible.
+    // What ShowWindow tells a child of a hidden window: WM_SHOWWINDOW whenever
+    // it is shown (also when already visible), when hidden only if it was
+    // visible; the system changes its style bit without a position change.
     void HeldShow(bool visible) {
         if (!visible && !heldVisible_)
             return;
         heldVisible_ = visible;
         if (Tell(WM_SHOWWINDOW, visible ? TRUE : FALSE, 0) && this->alive_)
             this->Fire(visible ? this->onShow_ : this->onHide_);
+    }
+    // The handler's view of a SetWindowPos that neither moves nor sizes.
+    void TellPlaceKept() {
+        if (!this->alive_)
+            return;
+        WindowPos pos{0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+        Message m{WM_WINDOWPOSCHANGING, 0, 0, &pos};
+        std::intptr_t result = 0;
+        this->DispatchRaw(m, result);
     }
     // A message the handler hears as if the system had sent it; true when it
     // was not consumed (the kind's own handling goes on).
