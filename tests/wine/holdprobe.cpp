@@ -18,13 +18,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
 // What the position handler does to a proposal.
-enum class Negotiation { Accept, Narrow, Negative, NegativeHeight };
+enum class Negotiation { Accept, Narrow, Negative, NegativeHeight, Throw };
 Negotiation negotiation = Negotiation::Accept;
 
 struct Probe {
@@ -50,6 +51,11 @@ void Listen(Probe& p) {
                     m.pos->cx = -7;
                 else if (negotiation == Negotiation::NegativeHeight)
                     m.pos->cy = -1;
+                else if (negotiation == Negotiation::Throw) {
+                    m.pos->cx = 33; // lost with the exception
+                    p.log += buf;
+                    throw std::runtime_error("refused");
+                }
             }
             break;
         case tk::wm::Move:
@@ -140,6 +146,14 @@ const std::vector<Step>& Steps() {
              negotiation = Negotiation::NegativeHeight;
              c.SetSize(80, 26);
              negotiation = Negotiation::Accept;
+         }},
+        {"the handler throws",
+         [](tk::Control& c) {
+             negotiation = Negotiation::Throw;
+             struct Reset {
+                 ~Reset() { negotiation = Negotiation::Accept; }
+             } reset;
+             c.SetSize(70, 27);
          }},
         {"move and size back",
          [](tk::Control& c) {
@@ -270,6 +284,15 @@ std::string Stacking(tk::Backend& b, bool shownBefore) {
     return order;
 }
 
+// A step; an exception from a handler that reaches the caller is logged.
+void Run(const Step& s, Probe& p) {
+    try {
+        s.run(*p.control);
+    } catch (const std::exception& e) {
+        p.log += std::string("[the caller got '") + e.what() + "']";
+    }
+}
+
 // The steps on a child of a never-shown window and of one shown before, then
 // both windows shown.
 void Compare(tk::Backend& b, const Kind& kind, const std::vector<Step>& steps) {
@@ -284,8 +307,8 @@ void Compare(tk::Backend& b, const Kind& kind, const std::vector<Step>& steps) {
     for (const Step& s : steps) {
         h.log.clear();
         l.log.clear();
-        s.run(*h.control);
-        s.run(*l.control);
+        Run(s, h);
+        Run(s, l);
         Line(prefix + s.name, h.log + Readback(*h.control), l.log + Readback(*l.control));
     }
     h.log.clear();

@@ -59,7 +59,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         if (r.left == left && r.top == top)
             return;
         if (held_) {
-            HeldPlace(left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            b_.Sync(
+                [&] { HeldPlace(left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
             return;
         }
         b_.Sync([&] {
@@ -76,7 +77,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         if (w == r.Width() && h == r.Height())
             return;
         if (held_) {
-            HeldPlace(0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            b_.Sync([&] { HeldPlace(0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
             return;
         }
         b_.Sync([&] {
@@ -226,7 +227,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     // -- state
     void SetVisible(bool visible) override {
         if (held_) {
-            HeldShow(visible);
+            b_.Sync([&] { HeldShow(visible); });
             return;
         }
         if (this->hwnd)
@@ -359,12 +360,15 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     // What SetWindowPos would do to a held control, without the native call:
     // the handler negotiates the proposal (the system clamps a negative size
     // first, and keeps the size when the handler leaves one), then hears the
-    // move and the size it left.
+    // move and the size it left. A handler's exception is handed to the
+    // backend as the trampoline does, and the steps after it go on.
     void HeldPlace(int x, int y, int cx, int cy, UINT flags) {
-        WindowPos pos{x, y, std::max(0, cx), std::max(0, cy), flags};
+        const WindowPos asked{x, y, std::max(0, cx), std::max(0, cy), flags};
+        WindowPos pos = asked;
         Message m{WM_WINDOWPOSCHANGING, 0, 0, &pos};
         std::intptr_t result = 0;
-        this->DispatchRaw(m, result);
+        if (!Guarded([&] { this->DispatchRaw(m, result); }))
+            pos = asked;
         if (!this->alive_)
             return;
         if (pos.cx < 0 || pos.cy < 0)
@@ -386,11 +390,12 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         if (p.sized && this->alive_) {
             const int cw = std::max(0, p.width - inset_.left - inset_.right);
             const int ch = std::max(0, p.height - inset_.top - inset_.bottom);
-            if (Tell(WM_SIZE, SIZE_RESTORED, PackXY(cw, ch)) && this->alive_) {
-                if (!this->children.empty())
-                    LayoutChildrenOf(*this);
-                this->Fire(this->onResize_);
-            }
+            if (Tell(WM_SIZE, SIZE_RESTORED, PackXY(cw, ch)) && this->alive_)
+                Guarded([&] {
+                    if (!this->children.empty())
+                        LayoutChildrenOf(*this);
+                    this->Fire(this->onResize_);
+                });
         }
     }
     // What ShowWindow tells a child of a hidden window: WM_SHOWWINDOW whenever
@@ -401,7 +406,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             return;
         heldVisible_ = visible;
         if (Tell(WM_SHOWWINDOW, visible ? TRUE : FALSE, 0) && this->alive_)
-            this->Fire(visible ? this->onShow_ : this->onHide_);
+            Guarded([&] { this->Fire(visible ? this->onShow_ : this->onHide_); });
     }
     // The handler's view of a SetWindowPos that neither moves nor sizes.
     void TellPlaceKept() {
@@ -410,16 +415,29 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         WindowPos pos{0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
         Message m{WM_WINDOWPOSCHANGING, 0, 0, &pos};
         std::intptr_t result = 0;
-        this->DispatchRaw(m, result);
+        Guarded([&] { this->DispatchRaw(m, result); });
     }
     // A message the handler hears as if the system had sent it; true when it
-    // was not consumed (the kind's own handling goes on).
+    // was not consumed (the kind's own handling goes on), false too when the
+    // handler threw.
     bool Tell(UINT msg, WPARAM wp, LPARAM lp) {
         if (!this->alive_)
             return false;
         Message m{msg, wp, static_cast<std::intptr_t>(lp), nullptr};
         std::intptr_t result = 0;
-        return !this->DispatchRaw(m, result);
+        bool consumed = true;
+        return Guarded([&] { consumed = this->DispatchRaw(m, result); }) && !consumed;
+    }
+    // Runs a handler as the trampoline does: an exception goes to the backend
+    // (to the program call inside Sync, else to the exception handler).
+    template <class Fn> bool Guarded(Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            b_.Caught(std::current_exception());
+            return false;
+        }
     }
 
     // Makes the native window and attaches it to the trampoline. For a system
