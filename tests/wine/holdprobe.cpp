@@ -5,10 +5,11 @@
 // and hidden again ("native": every call goes to the native window, which is
 // as hidden as the held one's), for each control kind, and prints per step
 // "kind: step<TAB>held log<TAB>native log": what the control's handlers heard
-// and what reading it back answered. Then it shows both windows and prints
-// the native windows' state the same way, and the stacking of siblings
-// raised in a given order. The two logs of a line must be equal. Ends with
-// "lines N".
+// and what reading it back answered. Then it shows the held window and
+// prints the native windows' state the same way, and the stacking of
+// siblings raised in a given order. The two logs of a line must be equal.
+// Ends with "lines N". (One window serves for every native child: hiding a
+// shown window makes Wine wait for the window manager, seconds without one.)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -92,7 +93,7 @@ std::string Readback(tk::Control& c) {
     return buf;
 }
 
-// What the native window is, once its top-level window is on screen.
+// What the native window is (its own visibility is the style's bit).
 std::string Native(tk::Control& c) {
     HWND h = reinterpret_cast<HWND>(c.GetHandle());
     RECT r{};
@@ -108,10 +109,8 @@ std::string Native(tk::Control& c) {
         GetObjectW(font, sizeof lf, &lf);
     char buf[200];
     std::snprintf(buf, sizeof buf,
-                  "rect %ld,%ld,%ld,%ld client %ldx%ld visible %d style %08lx font %ld '%ls' text "
-                  "length %d",
+                  "rect %ld,%ld,%ld,%ld client %ldx%ld style %08lx font %ld '%ls' text length %d",
                   r.left, r.top, r.right, r.bottom, client.right, client.bottom,
-                  IsWindowVisible(h) ? 1 : 0,
                   static_cast<unsigned long>(GetWindowLongW(h, GWL_STYLE)), lf.lfHeight,
                   lf.lfFaceName, lstrlenW(text));
     return buf;
@@ -261,8 +260,8 @@ tk::Window& NewWindow(tk::Backend& b, const char* title, bool shownBefore) {
 }
 
 // Siblings raised in a given order stack the same whether held or not.
-std::string Stacking(tk::Backend& b, bool shownBefore) {
-    tk::Window& w = NewWindow(b, "stacking", shownBefore);
+std::string Stacking(tk::Backend& b, tk::Window* native) {
+    tk::Window& w = native ? *native : NewWindow(b, "stacking", false);
     std::vector<tk::Control*> kids;
     const char* names[] = {"A", "B", "C", "D", "E"};
     for (const char* n : names)
@@ -271,7 +270,8 @@ std::string Stacking(tk::Backend& b, bool shownBefore) {
     kids[0]->BringToTop();
     kids[3]->BringToTop();
     kids[2]->BringToTop();
-    w.SetVisible(true);
+    if (!native)
+        w.SetVisible(true);
     Pump();
     std::string order;
     for (HWND h = GetWindow(reinterpret_cast<HWND>(w.GetHandle()), GW_CHILD); h;
@@ -280,7 +280,11 @@ std::string Stacking(tk::Backend& b, bool shownBefore) {
         GetWindowTextW(h, t, 8);
         order += static_cast<char>(t[0]);
     }
-    w.Destroy();
+    if (native)
+        for (tk::Control* k : kids)
+            k->Destroy();
+    else
+        w.Destroy();
     return order;
 }
 
@@ -293,10 +297,9 @@ void Run(const Step& s, Probe& p) {
     }
 }
 
-// The steps on a child of a never-shown window and of one shown before, then
-// both windows shown.
-void Compare(tk::Backend& b, const Kind& kind, const std::vector<Step>& steps) {
-    tk::Window& live = NewWindow(b, "native", true);
+// The steps on a child of a never-shown window and of `live`, shown before,
+// then the former shown.
+void Compare(tk::Backend& b, tk::Window& live, const Kind& kind, const std::vector<Step>& steps) {
     tk::Window& held = NewWindow(b, "held", false);
     Probe h{kind.make(b, held), {}};
     Probe l{kind.make(b, live), {}};
@@ -314,12 +317,11 @@ void Compare(tk::Backend& b, const Kind& kind, const std::vector<Step>& steps) {
     h.log.clear();
     l.log.clear();
     held.SetVisible(true);
-    live.SetVisible(true);
     Pump();
     Line(prefix + steps.front().name + "... then the window shown", h.log + Native(*h.control),
          l.log + Native(*l.control));
     held.Destroy();
-    live.Destroy();
+    l.control->Destroy();
     Pump();
 }
 
@@ -327,11 +329,12 @@ void Compare(tk::Backend& b, const Kind& kind, const std::vector<Step>& steps) {
 
 int main() {
     tk::Backend& b = tk::CreateBackend();
+    tk::Window& native = NewWindow(b, "native", true);
     for (const Kind& kind : Kinds()) {
-        Compare(b, kind, Steps());
-        Compare(b, kind, EarlySteps());
+        Compare(b, native, kind, Steps());
+        Compare(b, native, kind, EarlySteps());
     }
-    Line("stacking of raised siblings", Stacking(b, false), Stacking(b, true));
+    Line("stacking of raised siblings", Stacking(b, nullptr), Stacking(b, &native));
     std::printf("lines %d\n", lines);
     return 0;
 }
