@@ -259,8 +259,9 @@ tk::Window& NewWindow(tk::Backend& b, const char* title, bool shownBefore) {
     return w;
 }
 
-// Siblings raised in a given order stack the same whether held or not.
-std::string Stacking(tk::Backend& b, tk::Window* native) {
+// Siblings raised in a given order stack the same whether held or not;
+// `readHalfWay`: a read in between ends the hold.
+std::string Stacking(tk::Backend& b, tk::Window* native, bool readHalfWay) {
     tk::Window& w = native ? *native : NewWindow(b, "stacking", false);
     std::vector<tk::Control*> kids;
     const char* names[] = {"A", "B", "C", "D", "E"};
@@ -268,8 +269,11 @@ std::string Stacking(tk::Backend& b, tk::Window* native) {
         kids.push_back(b.NewLabel(w, n));
     kids[2]->BringToTop();
     kids[0]->BringToTop();
+    if (readHalfWay)
+        (void)kids[0]->ClientWidth();
     kids[3]->BringToTop();
-    kids[2]->BringToTop();
+    if (!readHalfWay) // else C, raised before A, stays under it
+        kids[2]->BringToTop();
     if (!native)
         w.SetVisible(true);
     Pump();
@@ -334,7 +338,9 @@ int main() {
         Compare(b, native, kind, Steps());
         Compare(b, native, kind, EarlySteps());
     }
-    Line("stacking of raised siblings", Stacking(b, nullptr), Stacking(b, &native));
+    Line("stacking of raised siblings", Stacking(b, nullptr, false), Stacking(b, &native, false));
+    Line("stacking when a read ends the hold half-way", Stacking(b, nullptr, true),
+         Stacking(b, &native, true));
     std::printf("lines %d\n", lines);
     return 0;
 }

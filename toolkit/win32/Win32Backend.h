@@ -62,12 +62,15 @@ class NativeBase {
     }
 
     // A top-level window that was never shown holds what the program sets on
-    // its children (see Win32Control::held_) and hands it over when first shown.
+    // its children (see Win32Control::held_) until it is first shown, or until
+    // a child is asked what only its native window knows; then EndHold hands
+    // every held child over and the window holds no more.
     virtual bool HoldsChildren() const { return false; }
+    virtual void EndHold() {}
     // Hands a held child's state over to its native window; no-op otherwise.
-    virtual void Release() {}
+    virtual void HandOver() {}
     // When the child was last raised while held (0: never); children are
-    // released in this order so their stacking comes out as it was asked.
+    // handed over in this order so their stacking comes out as it was asked.
     std::uint32_t raiseSeq = 0;
 
     LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp) {

@@ -10,8 +10,9 @@
 // program's handlers what the native calls would have told them (position
 // negotiation, move, size, show, hide), and hands the result to its native
 // window in one SetWindowPos and one WM_SETFONT when the window is first
-// shown, or earlier when the program asks something only the native window
-// knows (its client area, the focus, a message sent to it).
+// shown, or earlier when the program asks a child something only its native
+// window knows (its client area, the focus, a message sent to it), which ends
+// the hold of every child of that window.
 #pragma once
 
 #include "toolkit/win32/Win32Backend.h"
@@ -309,7 +310,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         return Process(msg, wp, lp);
     }
 
-    void Release() final {
+    void HandOver() final {
         if (!held_)
             return;
         held_ = false;
@@ -346,14 +347,25 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
   protected:
     Win32Control(Win32Backend& b, Control* parent) : ControlCommon<Iface>(parent), b_(b) {}
 
-    // Whether the top-level window this control sits in holds its children.
-    bool TopHolds() const {
+    // The top-level window this control sits in.
+    NativeBase* TopNative() const {
         for (Control* p = this->parent_; p; p = p->Parent())
-            if (p->GetKind() == Kind::Window) {
-                const auto* n = dynamic_cast<const NativeBase*>(p);
-                return n && n->HoldsChildren();
-            }
-        return false;
+            if (p->GetKind() == Kind::Window)
+                return dynamic_cast<NativeBase*>(p);
+        return nullptr;
+    }
+    bool TopHolds() const {
+        const NativeBase* top = TopNative();
+        return top && top->HoldsChildren();
+    }
+    // Ends the hold of the whole window, not of this control alone: siblings
+    // still held would otherwise be stacked above it when raised before it.
+    void Release() {
+        if (!held_)
+            return;
+        if (NativeBase* top = TopNative())
+            top->EndHold();
+        HandOver();
     }
     void ReleaseForRead() const { const_cast<Win32Control*>(this)->Release(); }
 

@@ -63,12 +63,26 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
 
     void SetVisible(bool visible) override {
         if (visible)
-            ReleaseChildren();
+            EndHold();
         if (hwnd)
             b_.Sync([&] { ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE); });
     }
 
-    bool HoldsChildren() const override { return !shownOnce_; }
+    bool HoldsChildren() const override { return holding_; }
+    // The first show hands every held child over to its native window, those
+    // raised while held in the order they were raised.
+    void EndHold() override {
+        if (!holding_)
+            return;
+        holding_ = false;
+        std::vector<NativeBase*> held;
+        CollectHeld(*this, held);
+        std::stable_sort(held.begin(), held.end(), [](const NativeBase* a, const NativeBase* b) {
+            return a->raiseSeq < b->raiseSeq;
+        });
+        for (NativeBase* n : held)
+            n->HandOver();
+    }
 
     void SetIcon(const Pixels& icon) override {
         HICON made = MakeIcon(icon);
@@ -122,7 +136,7 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
         case WM_SHOWWINDOW:
             // Shown by the system rather than by SetVisible.
             if (wp)
-                ReleaseChildren();
+                EndHold();
             break;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && RestoreFocus())
@@ -147,20 +161,6 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
     }
 
   private:
-    // The first show hands every held child over to its native window, those
-    // raised while held in the order they were raised.
-    void ReleaseChildren() {
-        if (shownOnce_)
-            return;
-        shownOnce_ = true;
-        std::vector<NativeBase*> held;
-        CollectHeld(*this, held);
-        std::stable_sort(held.begin(), held.end(), [](const NativeBase* a, const NativeBase* b) {
-            return a->raiseSeq < b->raiseSeq;
-        });
-        for (NativeBase* n : held)
-            n->Release();
-    }
     static void CollectHeld(Control& parent, std::vector<NativeBase*>& out) {
         ControlTree* t = ControlTree::Of(&parent);
         if (!t)
@@ -198,7 +198,7 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
     }
 
     HICON icon_ = nullptr;
-    bool shownOnce_ = false;
+    bool holding_ = true;
     std::uint8_t alpha_ = 255;
     bool tabNav_ = false;
     std::int32_t modalResult_ = 0;
