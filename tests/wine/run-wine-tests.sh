@@ -4,8 +4,10 @@
 # runs, on a private Xvfb display, the scenarios of the Linux real-window
 # tests: the worked examples, edge cases, "/ih" and its variants with their
 # exit codes, the overflow report with exit code 1, Tab order, typing, closing
-# with exit code 0; the shared key-rule table (keyprobe.exe); then checks that
-# rectcalc.exe --batch writes exactly the bytes the Linux rectcalc writes. A
+# with exit code 0; the shared key-rule table (keyprobe.exe); children of a
+# never-shown window against those of a window shown before (holdprobe.exe);
+# then checks that rectcalc.exe --batch writes exactly the bytes the Linux
+# rectcalc writes. A
 # screenshot of the window is left in build-win/wine-window.png.
 #
 # Needs: g++-mingw-w64-x86-64 wine wine64 xvfb xdotool imagemagick, and the
@@ -28,7 +30,7 @@ if [ "${1:-}" != "--inner" ]; then
   cmake --build "$BUILD" -j 2 --target rectifier rectcalc
   cmake -S tests/wine -B "$BUILD/wine" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DRECT_WERROR=ON >/dev/null
-  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe rectifier-faults
+  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe holdprobe rectifier-faults
   if [ ! -x "$LINUX_BUILD/bin/rectcalc" ]; then
     echo "== Linux rectcalc ($LINUX_BUILD)"
     cmake -S . -B "$LINUX_BUILD" -G Ninja -DRECT_BUILD_BENCH=OFF >/dev/null
@@ -366,6 +368,16 @@ while IFS=$'\t' read -r name got expected; do
   check "key rule: $name" "$got" "$expected"
 done <"$keylog"
 rm -f "$keylog"
+
+# --- children held until their window is first shown ------------------------------
+echo "== held children (holdprobe.exe)"
+holdlog=$(mktemp)
+wine "$BUILD/wine/holdprobe.exe" 2>/dev/null | tr -d '\r' >"$holdlog"
+check "holdprobe printed every line" "lines $(grep -c $'\t' "$holdlog")" "$(tail -n 1 "$holdlog")"
+while IFS=$'\t' read -r name held native; do
+  check "held as native: $name" "$held" "$native"
+done <"$holdlog"
+rm -f "$holdlog"
 
 # --- rectcalc.exe ------------------------------------------------------------------
 echo "== rectcalc.exe"

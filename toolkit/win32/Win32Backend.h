@@ -61,6 +61,18 @@ class NativeBase {
         return nullptr;
     }
 
+    // A top-level window that was never shown holds what the program sets on
+    // its children (see Win32Control::held_) until it is first shown, or until
+    // a child is asked what only its native window knows; then EndHold hands
+    // every held child over and the window holds no more.
+    virtual bool HoldsChildren() const { return false; }
+    virtual void EndHold() {}
+    // Hands a held child's state over to its native window; no-op otherwise.
+    virtual void HandOver() {}
+    // When the child was last raised while held (0: never); children are
+    // handed over in this order so their stacking comes out as it was asked.
+    std::uint32_t raiseSeq = 0;
+
     LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
         return prevProc ? CallWindowProcW(prevProc, hwnd, msg, wp, lp)
                         : DefWindowProcW(hwnd, msg, wp, lp);
@@ -190,6 +202,8 @@ class Win32Backend final : public Backend {
     HDC MeasureDC();
     // Loads comctl32 and initialises every common control class, once.
     void InitCommonControlsOnce();
+    // The next number of the order in which held children were raised.
+    std::uint32_t NextRaise() { return ++raises_; }
 
     std::function<void()> idleHook;
     std::function<bool()> shutdownQuery;
@@ -218,6 +232,7 @@ class Win32Backend final : public Backend {
     };
     std::vector<CachedFont> fonts_;
     HDC measureDc_ = nullptr;
+    std::uint32_t raises_ = 0;
 };
 
 // Factories of the control kinds (one file each).

@@ -29,9 +29,9 @@ class Win32Button final : public Win32Control<Button> {
             w->SetDefaultButton(*this, on);
         if (!hwnd)
             return;
-        DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+        DWORD style = StyleWord();
         style = on ? (style | BS_DEFPUSHBUTTON) : (style & ~static_cast<DWORD>(BS_DEFPUSHBUTTON));
-        ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        ApplyStyles(style, ExStyleWord());
     }
     bool IsDefault() const override { return default_; }
 

@@ -2,6 +2,17 @@
 // handlers called from its messages, and the Control operations on it.
 // The control kinds (Win32Window.cpp, Win32Edit.cpp, ...) derive from it and
 // add their own messages; nothing here knows a particular kind.
+//
+// A child control whose top-level window has never been shown is "held": the
+// form builds a control by setting it piece by piece (place, size, font,
+// visibility, stacking), and each piece made native costs a round of window
+// messages. A held control keeps these pieces in the object, tells the
+// program's handlers what the native calls would have told them (position
+// negotiation, move, size, show, hide), and hands the result to its native
+// window in one SetWindowPos and one WM_SETFONT when the window is first
+// shown, or earlier when the program asks a child something only its native
+// window knows (its client area, the focus, a message sent to it), which ends
+// the hold of every child of that window.
 #pragma once
 
 #include "toolkit/win32/Win32Backend.h"
@@ -48,6 +59,11 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         const Rect r = Bounds();
         if (r.left == left && r.top == top)
             return;
+        if (held_) {
+            b_.Sync(
+                [&] { HeldPlace(left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); });
+            return;
+        }
         b_.Sync([&] {
             SetWindowPos(this->hwnd, nullptr, left, top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
@@ -61,13 +77,17 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         const int h = height > 0 ? height : r.Height();
         if (w == r.Width() && h == r.Height())
             return;
+        if (held_) {
+            b_.Sync([&] { HeldPlace(0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); });
+            return;
+        }
         b_.Sync([&] {
             SetWindowPos(this->hwnd, nullptr, 0, 0, w, h,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
         });
     }
     Rect Bounds() const final {
-        if (!this->hwnd)
+        if (!this->hwnd || held_)
             return last_;
         RECT r{};
         GetWindowRect(this->hwnd, &r);
@@ -81,6 +101,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void SetClientSize(std::int32_t width, std::int32_t height) final {
         if (!this->hwnd)
             return;
+        Release();
         RECT outer{}, client{};
         GetWindowRect(this->hwnd, &outer);
         GetClientRect(this->hwnd, &client);
@@ -90,18 +111,21 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     }
     std::int32_t ClientWidth() const final {
         RECT r{};
+        ReleaseForRead();
         if (this->hwnd)
             GetClientRect(this->hwnd, &r);
         return r.right;
     }
     std::int32_t ClientHeight() const final {
         RECT r{};
+        ReleaseForRead();
         if (this->hwnd)
             GetClientRect(this->hwnd, &r);
         return r.bottom;
     }
     void ClientToScreen(std::int32_t& x, std::int32_t& y) const final {
         POINT p{x, y};
+        ReleaseForRead();
         if (this->hwnd)
             ::ClientToScreen(this->hwnd, &p);
         x = p.x;
@@ -115,7 +139,10 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
             LayoutChildrenOf(*this->parent_);
     }
     void BringToTop() final {
-        if (this->hwnd)
+        if (held_) {
+            this->raiseSeq = b_.NextRaise();
+            TellPlaceKept();
+        } else if (this->hwnd)
             SetWindowPos(this->hwnd, HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
                              OffScreenFlags());
@@ -130,8 +157,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         if (!this->hwnd || on == this->ctl3d_)
             return;
         this->ctl3d_ = on;
-        DWORD style = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
-        DWORD ex = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        DWORD style = StyleWord();
+        DWORD ex = ExStyleWord();
         if (on) {
             style &= ~static_cast<DWORD>(WS_BORDER);
             ex |= WS_EX_CLIENTEDGE;
@@ -151,15 +178,15 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     }
     void SetStyle(std::uint32_t style) override {
         if (this->hwnd)
-            ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE)));
+            ApplyStyles(style, ExStyleWord());
     }
     void SetExStyle(std::uint32_t exStyle) override {
         if (this->hwnd)
-            ApplyStyles(static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)), exStyle);
+            ApplyStyles(StyleWord(), exStyle);
     }
     void Invalidate() final {
         // A control not on screen paints in full once it is shown.
-        if (this->hwnd && IsWindowVisible(this->hwnd))
+        if (this->hwnd && !held_ && IsWindowVisible(this->hwnd))
             InvalidateRect(this->hwnd, nullptr, TRUE);
     }
 
@@ -200,10 +227,16 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
 
     // -- state
     void SetVisible(bool visible) override {
+        if (held_) {
+            b_.Sync([&] { HeldShow(visible); });
+            return;
+        }
         if (this->hwnd)
             b_.Sync([&] { ShowWindow(this->hwnd, visible ? SW_SHOWNA : SW_HIDE); });
     }
     bool Visible() const final {
+        if (held_)
+            return heldVisible_;
         return this->hwnd && (GetWindowLongW(this->hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
     }
     void SetEnabled(bool enabled) final {
@@ -216,14 +249,15 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void SetTabStop(bool on) final {
         this->tabStop_ = on;
         if (this->hwnd && this->GetKind() != Kind::Window) {
-            const DWORD old = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+            const DWORD old = StyleWord();
             const DWORD style = on ? (old | WS_TABSTOP) : (old & ~static_cast<DWORD>(WS_TABSTOP));
             if (style != old)
-                SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+                SetStyleWord(style);
             this->style_ = style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
         }
     }
     void SetFocus() final {
+        Release();
         if (this->hwnd && this->enabled_)
             b_.Sync([&] { ::SetFocus(this->hwnd); });
     }
@@ -242,6 +276,7 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     std::intptr_t Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) final {
         if (!this->hwnd)
             return 0;
+        Release();
         return b_.Sync([&] { return SendMessageW(this->hwnd, id, wParam, lParam); });
     }
 
@@ -249,7 +284,8 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == WM_NCDESTROY)
             return Gone(msg, wp, lp);
-        if (!this->alive_)
+        // What a release hands over was reported to the handlers while held.
+        if (!this->alive_ || releasing_)
             return CallDefault(msg, wp, lp);
 
         // Raw handlers see every message first, with its Windows values.
@@ -274,15 +310,158 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         return Process(msg, wp, lp);
     }
 
+    void HandOver() final {
+        if (!held_)
+            return;
+        held_ = false;
+        if (!this->hwnd)
+            return;
+        UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | OffScreenFlags();
+        HWND after = HWND_TOP;
+        if (!this->raiseSeq)
+            flags |= SWP_NOZORDER;
+        const Rect& r = last_;
+        if (r.left == native_.left && r.top == native_.top)
+            flags |= SWP_NOMOVE;
+        if (r.Width() == native_.Width() && r.Height() == native_.Height())
+            flags |= SWP_NOSIZE;
+        if (heldVisible_ != nativeVisible_)
+            flags |= heldVisible_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+        const UINT nothing = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
+        releasing_ = true;
+        const DWORD native = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        const DWORD style = (native & ~heldMask_) | (heldBits_ & heldMask_);
+        if (style != native)
+            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+        heldMask_ = heldBits_ = 0;
+        if ((flags & nothing) != nothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+            SetWindowPos(this->hwnd, after, r.left, r.top, r.Width(), r.Height(), flags);
+        if (hfont_ && hfont_ != sentFont_)
+            SendMessageW(this->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(hfont_),
+                         IsWindowVisible(this->hwnd) ? TRUE : FALSE);
+        releasing_ = false;
+        sentFont_ = hfont_;
+        Bounds();
+    }
+
   protected:
     Win32Control(Win32Backend& b, Control* parent) : ControlCommon<Iface>(parent), b_(b) {}
+
+    // The top-level window this control sits in.
+    NativeBase* TopNative() const {
+        for (Control* p = this->parent_; p; p = p->Parent())
+            if (p->GetKind() == Kind::Window)
+                return dynamic_cast<NativeBase*>(p);
+        return nullptr;
+    }
+    bool TopHolds() const {
+        const NativeBase* top = TopNative();
+        return top && top->HoldsChildren();
+    }
+    // Ends the hold of the whole window, not of this control alone: siblings
+    // still held would otherwise be stacked above it when raised before it.
+    void Release() {
+        if (!held_)
+            return;
+        if (NativeBase* top = TopNative())
+            top->EndHold();
+        HandOver();
+    }
+    void ReleaseForRead() const { const_cast<Win32Control*>(this)->Release(); }
+
+    // What SetWindowPos would do to a held control, without the native call:
+    // the handler negotiates the proposal (the system clamps a negative size
+    // first, and keeps the size when the handler leaves one), then hears the
+    // move and the size it left. A handler's exception is handed to the
+    // backend as the trampoline does, and the steps after it go on.
+    void HeldPlace(int x, int y, int cx, int cy, UINT flags) {
+        const WindowPos asked{x, y, std::max(0, cx), std::max(0, cy), flags};
+        WindowPos pos = asked;
+        Message m{WM_WINDOWPOSCHANGING, 0, 0, &pos};
+        std::intptr_t result = 0;
+        if (!Guarded([&] { this->DispatchRaw(m, result); }))
+            pos = asked;
+        if (!this->alive_)
+            return;
+        if (pos.cx < 0 || pos.cy < 0)
+            pos.flags |= SWP_NOSIZE;
+        const core::Placement p = core::Negotiate(last_, pos);
+        last_ = p.bounds;
+        if (!held_) {
+            // The handler asked the native window something: it takes this too.
+            releasing_ = true;
+            SetWindowPos(this->hwnd, nullptr, last_.left, last_.top, p.width, p.height,
+                         SWP_NOZORDER | SWP_NOACTIVATE | OffScreenFlags());
+            releasing_ = false;
+            Bounds();
+        }
+        // As the default handling of WM_WINDOWPOSCHANGED reports them: the
+        // client area's origin in the parent, then its size.
+        if (p.moved)
+            Tell(WM_MOVE, 0, PackXY(last_.left + inset_.left, last_.top + inset_.top));
+        if (p.sized && this->alive_) {
+            const int cw = std::max(0, p.width - inset_.left - inset_.right);
+            const int ch = std::max(0, p.height - inset_.top - inset_.bottom);
+            if (Tell(WM_SIZE, SIZE_RESTORED, PackXY(cw, ch)) && this->alive_)
+                Guarded([&] {
+                    if (!this->children.empty())
+                        LayoutChildrenOf(*this);
+                    this->Fire(this->onResize_);
+                });
+        }
+    }
+    // What ShowWindow tells a child of a hidden window: WM_SHOWWINDOW whenever
+    // it is shown (also when already visible), when hidden only if it was
+    // visible; the system changes its style bit without a position change.
+    void HeldShow(bool visible) {
+        if (!visible && !heldVisible_)
+            return;
+        heldVisible_ = visible;
+        if (Tell(WM_SHOWWINDOW, visible ? TRUE : FALSE, 0) && this->alive_)
+            Guarded([&] { this->Fire(visible ? this->onShow_ : this->onHide_); });
+    }
+    // The handler's view of a SetWindowPos that neither moves nor sizes.
+    void TellPlaceKept() {
+        if (!this->alive_)
+            return;
+        WindowPos pos{0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE};
+        Message m{WM_WINDOWPOSCHANGING, 0, 0, &pos};
+        std::intptr_t result = 0;
+        Guarded([&] { this->DispatchRaw(m, result); });
+    }
+    // A message the handler hears as if the system had sent it; true when it
+    // was not consumed (the kind's own handling goes on), false too when the
+    // handler threw.
+    bool Tell(UINT msg, WPARAM wp, LPARAM lp) {
+        if (!this->alive_)
+            return false;
+        Message m{msg, wp, static_cast<std::intptr_t>(lp), nullptr};
+        std::intptr_t result = 0;
+        bool consumed = true;
+        return Guarded([&] { consumed = this->DispatchRaw(m, result); }) && !consumed;
+    }
+    // Runs a handler as the trampoline does: an exception goes to the backend
+    // (to the program call inside Sync, else to the exception handler).
+    template <class Fn> bool Guarded(Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            b_.Caught(std::current_exception());
+            return false;
+        }
+    }
 
     // Makes the native window and attaches it to the trampoline. For a system
     // class ("EDIT", ...) the class's own procedure is kept as prevProc.
     void CreateNative(const wchar_t* cls, const Text& text, DWORD style, DWORD exStyle, int x,
                       int y, int w, int h, HWND parent, bool subclass) {
         const std::wstring t = Wide(text);
-        this->hwnd = CreateWindowExW(exStyle, cls, t.c_str(), style, x, y, w, h, parent, nullptr,
+        // A held child is made hidden: its release shows it together with its
+        // place and size, and the creation skips a show of its own.
+        const bool hold = (style & WS_CHILD) && TopHolds();
+        const DWORD made = hold ? style & ~static_cast<DWORD>(WS_VISIBLE) : style;
+        this->hwnd = CreateWindowExW(exStyle, cls, t.c_str(), made, x, y, w, h, parent, nullptr,
                                      b_.Instance(), static_cast<NativeBase*>(this));
         if (!this->hwnd) {
             this->alive_ = false;
@@ -300,26 +479,51 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         this->tabStop_ = (style & WS_TABSTOP) != 0;
         createdTabStop = this->tabStop_;
         this->font_ = FontSpec{};
-        ApplyFont();
+        if (!hold) {
+            ApplyFont();
+            Bounds();
+            return;
+        }
         Bounds();
+        native_ = last_;
+        nativeVisible_ = false;
+        heldVisible_ = (style & WS_VISIBLE) != 0;
+        // The frame's width on each side, for the client area a held control
+        // reports; a frame change releases the control first.
+        RECT client{};
+        GetClientRect(this->hwnd, &client);
+        MapWindowPoints(this->hwnd, parent, reinterpret_cast<POINT*>(&client), 2);
+        inset_ = {client.left - last_.left, client.top - last_.top, last_.right - client.right,
+                  last_.bottom - client.bottom};
+        held_ = true;
+        ApplyFont();
     }
 
     // Style words: visibility and enabling stay as they are, whatever the
     // caller's copy of the word says.
     void ApplyStyles(DWORD style, DWORD ex) {
         const DWORD keep = WS_VISIBLE | WS_DISABLED;
-        const DWORD cur = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
-        const DWORD curEx = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        const DWORD cur = StyleWord();
+        const DWORD curEx = ExStyleWord();
         style = (style & ~keep) | (cur & keep);
         if (style == cur && ex == curEx)
             return;
         // The frame is recomputed when a window style (high word) or an
         // extended style changed; the class's own bits in the low word (text
-        // alignment, button kind) only take effect at the next paint.
-        const bool frameChanged = ((style ^ cur) & 0xFFFF0000u) != 0 || ex != curEx;
+        // alignment, button kind) only take effect at the next paint, and so
+        // do a child's tab stop and group bits (a top-level window's caption
+        // buttons there).
+        DWORD frameBits = 0xFFFF0000u;
+        if (cur & WS_CHILD)
+            frameBits &= ~static_cast<DWORD>(WS_TABSTOP | WS_GROUP);
+        const bool frameChanged = ((style ^ cur) & frameBits) != 0 || ex != curEx;
+        // A held control's frame insets stay as measured: a new frame goes
+        // native with everything held so far.
+        if (frameChanged)
+            Release();
         b_.Sync([&] {
             if (style != cur)
-                SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+                SetStyleWord(style);
             if (ex != curEx)
                 SetWindowLongW(this->hwnd, GWL_EXSTYLE, static_cast<LONG>(ex));
             if (frameChanged)
@@ -338,9 +542,34 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     void SyncStyles() {
         if (!this->hwnd)
             return;
-        this->style_ = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE)) &
-                       ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
-        this->exStyle_ = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+        this->style_ = StyleWord() & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        this->exStyle_ = ExStyleWord();
+    }
+
+    // The style word as the program sees it: the native one with what a held
+    // control changed itself (the class's own changes show through).
+    DWORD StyleWord() const {
+        const DWORD native = static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_STYLE));
+        if (!held_)
+            return native;
+        const DWORD visible = heldVisible_ ? WS_VISIBLE : 0;
+        return (((native & ~heldMask_) | (heldBits_ & heldMask_)) &
+                ~static_cast<DWORD>(WS_VISIBLE)) |
+               visible;
+    }
+    DWORD ExStyleWord() const {
+        return static_cast<DWORD>(GetWindowLongW(this->hwnd, GWL_EXSTYLE));
+    }
+    // Sets the style word (visibility and enabling never come from here);
+    // a held control keeps the change, to be made when it is released.
+    void SetStyleWord(DWORD style) {
+        if (!held_) {
+            SetWindowLongW(this->hwnd, GWL_STYLE, static_cast<LONG>(style));
+            return;
+        }
+        const DWORD changed = (style ^ StyleWord()) & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED);
+        heldMask_ |= changed;
+        heldBits_ = (heldBits_ & ~changed) | (style & changed);
     }
 
     void ApplyFont();
@@ -379,6 +608,17 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
     HCURSOR hcursor_ = nullptr;
     mutable Rect last_;
     bool tracking_ = false;
+
+    // Held state (see the top of this file).
+    bool held_ = false;
+    bool heldVisible_ = true;
+    bool releasing_ = false;
+    bool nativeVisible_ = true;
+    Rect native_;              // the native window's bounds while held
+    Rect inset_;               // the frame's width on each side
+    HFONT sentFont_ = nullptr; // the font the native window has
+    DWORD heldMask_ = 0;       // style bits changed while held
+    DWORD heldBits_ = 0;       // and their values
 
   private:
     LRESULT Gone(UINT msg, WPARAM wp, LPARAM lp) {
@@ -425,12 +665,14 @@ template <class Iface> void Win32Control<Iface>::ApplyFont() {
     HFONT font = b_.Font(lf);
     if (!font)
         return;
-    if (font != hfont_) {
+    if (font != hfont_ && held_) {
+        hfont_ = font; // sent when released
+    } else if (font != hfont_) {
         // Redrawn at once only when on screen; a hidden control paints in full
         // when it is shown.
         SendMessageW(this->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font),
                      IsWindowVisible(this->hwnd) ? TRUE : FALSE);
-        hfont_ = font;
+        hfont_ = sentFont_ = font;
     }
     FontChanged();
 }

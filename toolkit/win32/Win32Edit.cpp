@@ -27,12 +27,12 @@ class Win32Edit final : public Win32Control<Edit> {
         align_ = align;
         if (!hwnd)
             return;
-        DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+        DWORD style = StyleWord();
         style &= ~static_cast<DWORD>(ES_LEFT | ES_CENTER | ES_RIGHT);
         style |= align == TextAlign::Right    ? ES_RIGHT
                  : align == TextAlign::Center ? ES_CENTER
                                               : ES_LEFT;
-        ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        ApplyStyles(style, ExStyleWord());
     }
     TextAlign GetTextAlign() const override { return align_; }
 
@@ -76,9 +76,7 @@ class Win32Edit final : public Win32Control<Edit> {
             SendMessageW(hwnd, EM_SETREADONLY, on, 0);
         SyncStyles();
     }
-    bool ReadOnly() const override {
-        return hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
-    }
+    bool ReadOnly() const override { return hwnd && (StyleWord() & ES_READONLY) != 0; }
     void SetOnChange(Notify h) override { onChange_ = std::move(h); }
 
     void Command(WORD code) override {

@@ -3,6 +3,8 @@
 // https://learn.microsoft.com/en-us/windows/win32/controls/static-controls
 #include "toolkit/win32/Win32Control.h"
 
+#include <cwchar>
+
 namespace tk::win32 {
 
 namespace {
@@ -15,6 +17,8 @@ class Win32Label final : public Win32Control<Label> {
                      WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP, 0, 0, 0,
                      64, 22, dynamic_cast<NativeBase&>(parent).hwnd, true);
         color_ = parent.GetColor();
+        if (hwnd)
+            KeepText(Wide(text));
     }
 
     void SetTextAlign(TextAlign align) override {
@@ -22,12 +26,11 @@ class Win32Label final : public Win32Control<Label> {
         if (!hwnd)
             return;
         // The alignment replaces the no-word-wrap type: long texts now wrap.
-        DWORD style =
-            static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & ~static_cast<DWORD>(SS_TYPEMASK);
+        DWORD style = StyleWord() & ~static_cast<DWORD>(SS_TYPEMASK);
         style |= align == TextAlign::Right    ? SS_RIGHT
                  : align == TextAlign::Center ? SS_CENTER
                                               : SS_LEFT;
-        ApplyStyles(style, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)));
+        ApplyStyles(style, ExStyleWord());
     }
     TextAlign GetTextAlign() const override { return align_; }
     void SetAutoSize(bool on) override {
@@ -37,8 +40,28 @@ class Win32Label final : public Win32Control<Label> {
     bool AutoSize() const override { return autoSize_; }
 
     void SetText(const Text& text) override {
-        Win32Control<Label>::SetText(text);
+        if (!hwnd)
+            return;
+        const std::wstring w = Wide(text);
+        settingText_ = true;
+        textReached_ = false;
+        b_.Sync([&] {
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{settingText_};
+            SetWindowTextW(hwnd, w.c_str());
+        });
+        // Kept so that fitting the label asks the window nothing; unknown
+        // when a handler took the message before the window saw it.
+        KeepText(w);
+        textKnown_ = textReached_;
         Fit();
+    }
+    Text GetText() const override {
+        if (textKnown_ && hwnd)
+            return text_;
+        return Win32Control<Label>::GetText();
     }
 
     void Command(WORD code) override {
@@ -48,8 +71,22 @@ class Win32Label final : public Win32Control<Label> {
 
   protected:
     void FontChanged() override { Fit(); }
+    LRESULT Process(UINT msg, WPARAM wp, LPARAM lp) override {
+        // A text set by a message of the program's own: asked again next time.
+        if (msg == WM_SETTEXT) {
+            textKnown_ = false;
+            textReached_ = settingText_;
+        }
+        return Win32Control<Label>::Process(msg, wp, lp);
+    }
 
   private:
+    // The caption as the native window gives it back: up to a NUL.
+    void KeepText(const std::wstring& w) {
+        text_ = Narrow(w.c_str(), std::wcslen(w.c_str()));
+        textKnown_ = true;
+    }
+
     // One line of the caption in the label's font, plus one pixel each way.
     void Fit() {
         if (!autoSize_ || !hwnd)
@@ -72,6 +109,10 @@ class Win32Label final : public Win32Control<Label> {
 
     TextAlign align_ = TextAlign::Left;
     bool autoSize_ = false;
+    Text text_;
+    bool textKnown_ = false;
+    bool settingText_ = false;
+    bool textReached_ = false;
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 // messages. https://learn.microsoft.com/en-us/windows/win32/winmsg/window-styles
 #include "toolkit/win32/Win32Control.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace tk::win32 {
 
@@ -60,8 +62,26 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
     }
 
     void SetVisible(bool visible) override {
+        if (visible)
+            EndHold();
         if (hwnd)
             b_.Sync([&] { ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE); });
+    }
+
+    bool HoldsChildren() const override { return holding_; }
+    // The first show hands every held child over to its native window, those
+    // raised while held in the order they were raised.
+    void EndHold() override {
+        if (!holding_)
+            return;
+        holding_ = false;
+        std::vector<NativeBase*> held;
+        CollectHeld(*this, held);
+        std::stable_sort(held.begin(), held.end(), [](const NativeBase* a, const NativeBase* b) {
+            return a->raiseSeq < b->raiseSeq;
+        });
+        for (NativeBase* n : held)
+            n->HandOver();
     }
 
     void SetIcon(const Pixels& icon) override {
@@ -113,6 +133,11 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
             EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_SHOWWINDOW:
+            // Shown by the system rather than by SetVisible.
+            if (wp)
+                EndHold();
+            break;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE && RestoreFocus())
                 return 0;
@@ -136,6 +161,19 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
     }
 
   private:
+    static void CollectHeld(Control& parent, std::vector<NativeBase*>& out) {
+        ControlTree* t = ControlTree::Of(&parent);
+        if (!t)
+            return;
+        for (Control* c : t->children) {
+            if (c->GetKind() == Kind::Window)
+                continue;
+            if (auto* n = dynamic_cast<NativeBase*>(c))
+                out.push_back(n);
+            CollectHeld(*c, out);
+        }
+    }
+
     // The control that had the focus last, or the first focusable one; true
     // when the focus is on a control of this window afterwards.
     bool RestoreFocus() {
@@ -160,6 +198,7 @@ class Win32Window final : public Win32Control<Window>, public core::WindowMemory
     }
 
     HICON icon_ = nullptr;
+    bool holding_ = true;
     std::uint8_t alpha_ = 255;
     bool tabNav_ = false;
     std::int32_t modalResult_ = 0;
