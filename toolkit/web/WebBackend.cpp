@@ -224,15 +224,20 @@ std::vector<std::uint8_t> IconFile(const Pixels& icon) {
     put(image, 4), put(22, 4);
     put(40, 4), put(w, 4), put(2 * h, 4), put(1, 2), put(32, 2); // the image's header
     put(0, 4), put(w * h * 4 + maskRow * h, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    // The pixels are written in place: a call per pixel costs the page a trip
+    // through its exception trampolines.
+    std::size_t at = f.size();
+    f.resize(22 + image, 0);
     for (std::uint32_t y = h; y-- > 0;) { // rows bottom-up, opaque
         const std::uint8_t* row = icon.bgra.data() + static_cast<std::size_t>(y) * w * 4;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            f.insert(f.end(), row + x * 4, row + x * 4 + 3);
-            f.push_back(255);
+        for (std::uint32_t x = 0; x < w; ++x, at += 4) {
+            f[at] = row[x * 4];
+            f[at + 1] = row[x * 4 + 1];
+            f[at + 2] = row[x * 4 + 2];
+            f[at + 3] = 255;
         }
     }
-    f.resize(f.size() + static_cast<std::size_t>(maskRow) * h, 0);
-    return f;
+    return f; // the AND mask after the pixels stays zero
 }
 
 } // namespace

@@ -65,24 +65,24 @@ def split_wasm(code):
     return code[begin:end], code[:begin] + code[end:]
 
 
-# Runs when the parser reaches it, after the WebAssembly and the program's
-# script (both inert blocks): decodes the WebAssembly (natively where the
-# browser can, atob otherwise) and inflates it with the browser's own gzip,
-# which is the one wait of the start-up; then compiles it (the browser
-# compiles a function when it is first called, so this mostly checks the
-# module) and only then runs the program's script, which instantiates the
-# module at once. Run by the parser, the script held up the inflating until
-# it was parsed and done; and on a busy machine every further promise or
-# worker thread the start waited for cost more than the work itself.
+# Runs when the parser reaches it, after the packed block: decodes it (natively
+# where the browser can, atob otherwise) and inflates it with the browser's own
+# gzip, which is the one wait of the start-up. The block holds the WebAssembly
+# followed by the program's script, so the parser never reads the script as
+# text of the page. Then the module is compiled (the browser compiles a
+# function when it is first called, so this mostly checks the module) and only
+# then the program's script runs, which instantiates the module at once. On a
+# busy machine every further promise or worker thread the start waited for
+# cost more than the work itself.
 WASM_LOADER = """<script>
 (function() {
   var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
+  var wasmBytes = Number(block.getAttribute('data-wasm-bytes'));
   block.textContent = '';
   var module = null, failure = null;
-  function runProgramScript() {
-    var glue = document.getElementById('rect-glue'), script = document.createElement('script');
-    script.textContent = glue.textContent;
-    glue.textContent = '';
+  function runProgramScript(code) {
+    var script = document.createElement('script');
+    script.textContent = code;
     document.body.appendChild(script);
   }
   Module.instantiateWasm = function(imports, receive) {
@@ -101,28 +101,35 @@ WASM_LOADER = """<script>
   // A stream over the bytes themselves: a Blob would copy them first.
   var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
       .pipeThrough(new DecompressionStream('gzip'));
-  new Response(stream).arrayBuffer().then(function(bytes) {
+  new Response(stream).arrayBuffer().then(function(buffer) {
+    var bytes = new Uint8Array(buffer);
     try {
-      module = new WebAssembly.Module(bytes);
+      module = new WebAssembly.Module(bytes.subarray(0, wasmBytes));
     } catch (e) {
       failure = e;
     }
-    runProgramScript();
+    runProgramScript(new TextDecoder().decode(bytes.subarray(wasmBytes)));
   }, function(e) {
-    failure = e;
-    runProgramScript();
+    // Without its script the program cannot even report: the page says so.
+    var ended = document.getElementById('rect-ended');
+    ended.firstChild.textContent = 'The program could not be unpacked (' + e + ') and has ended with exit code ';
+    document.getElementById('rect-exit-code').textContent = '1';
+    ended.hidden = false;
   });
 })();
 </script>
 """
 
 
-def pack_wasm(text):
-    """The inlined WebAssembly gzipped, in base64: a third of its size, so the
-    browser reads and parses far less of the page before the program starts.
-    A fixed time in the gzip header keeps the page the same between builds."""
-    code = base64.b64decode(text)
-    return base64.b64encode(gzip.compress(code, compresslevel=9, mtime=0)).decode("ascii")
+def pack(wasm_base64, script):
+    """The WebAssembly and then the program's script, gzipped, in base64: a
+    third of their size, so the browser reads and parses far less of the page
+    before the program starts. A fixed time in the gzip header keeps the page
+    the same between builds. Answers the text and the WebAssembly's length."""
+    code = base64.b64decode(wasm_base64)
+    blob = code + script.encode("utf-8")
+    packed = gzip.compress(blob, compresslevel=9, mtime=0)
+    return base64.b64encode(packed).decode("ascii"), len(code)
 
 
 def main():
@@ -133,14 +140,14 @@ def main():
     with open(licence, encoding="utf-8") as f:
         text = html.escape(f.read()).replace("</", "&lt;/")
     with open(script, encoding="utf-8") as f:
-        code = f.read().replace("</script", "<\\/script")
+        code = f.read()
     wasm, code = split_wasm(code)
-    wasm = pack_wasm(wasm)
+    packed, wasm_bytes = pack(wasm, code)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
     page = page.replace("{{{ SCRIPT }}}",
-                        '<script type="application/octet-stream" id="rect-wasm">' + wasm +
-                        '</script>\n<script type="text/plain" id="rect-glue">\n' + code +
-                        "\n</script>\n" + WASM_LOADER)
+                        f'<script type="application/octet-stream" id="rect-wasm" '
+                        f'data-wasm-bytes="{wasm_bytes}">' + packed + "</script>\n" +
+                        WASM_LOADER)
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 
