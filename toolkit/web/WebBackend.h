@@ -212,14 +212,21 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
     virtual void DefaultHandling(Message&, std::intptr_t&) {}
     virtual void TextChanged() {}
     virtual void FontChanged() {
+        const char* face = WebFace(this->font_.name); // one of a few static names
         const int px = FontPixels(this->font_);
-        rectdom_set_font(id_, WebFace(this->font_.name), px, this->font_.style);
+        if (face != pageFace_ || px != pagePx_ || this->font_.style != pageStyle_) {
+            pageFace_ = face, pagePx_ = px, pageStyle_ = this->font_.style;
+            rectdom_set_font(id_, face, px, this->font_.style);
+        }
         ApplyColors();
     }
     virtual void StyleChanged() {}
     virtual void Shown() {}
     virtual void Placed() {
         const Rect& r = this->bounds_;
+        if (r == pagePlace_)
+            return;
+        pagePlace_ = r;
         rectdom_place(id_, r.left, r.top, r.Width(), r.Height());
     }
     virtual void Repaint() {}
@@ -240,7 +247,11 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
     void ApplyColors() {
         const int back =
             this->transparent_ ? -1 : static_cast<int>(Rgb(ResolveColorValue(Background())));
-        rectdom_set_colors(id_, back, static_cast<int>(Rgb(ResolveColorValue(this->font_.color))));
+        const int text = static_cast<int>(Rgb(ResolveColorValue(this->font_.color)));
+        if (back == pageBack_ && text == pageText_)
+            return;
+        pageBack_ = back, pageText_ = text;
+        rectdom_set_colors(id_, back, text);
     }
     void ApplyEdge() {
         const std::uint32_t ex = this->exStyle_;
@@ -265,6 +276,13 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
 
     WebBackend& b_;
     int id_ = 0;
+    // What the element was last given: the program repeats most of it while
+    // it sets a control up, and each call into the page has its cost.
+    Rect pagePlace_{-1, -1, -2, -2};
+    const char* pageFace_ = nullptr;
+    int pagePx_ = -1;
+    std::uint8_t pageStyle_ = 0xFF;
+    int pageBack_ = -2, pageText_ = -2;
     Text text_;
     bool visible_ = true;
     bool border_ = false;

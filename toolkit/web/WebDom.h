@@ -7,55 +7,60 @@
 
 #include <cstdint>
 
+// The page's calls never throw into the program: each way back from the page
+// (rect_web_event, rect_web_timer, rect_web_paint) catches what the program
+// throws. Declared so, a call needs no trip through the page's exception
+// trampolines.
+
 extern "C" {
 // Element kinds of rectdom_create.
 enum : int { kDomWindow = 0, kDomEdit = 1, kDomLabel = 2, kDomButton = 3, kDomPaint = 4 };
 
-void rectdom_create(int id, int kind, int parent);
-void rectdom_remove(int id);
-void rectdom_place(int id, int x, int y, int w, int h);
-void rectdom_set_text(int id, const char* utf8);
+void rectdom_create(int id, int kind, int parent) noexcept;
+void rectdom_remove(int id) noexcept;
+void rectdom_place(int id, int x, int y, int w, int h) noexcept;
+void rectdom_set_text(int id, const char* utf8) noexcept;
 // The edit's current value; the caller frees it.
-char* rectdom_get_value(int id);
-void rectdom_set_visible(int id, int on);
-void rectdom_set_enabled(int id, int on);
+char* rectdom_get_value(int id) noexcept;
+void rectdom_set_visible(int id, int on) noexcept;
+void rectdom_set_enabled(int id, int on) noexcept;
 // Colours as 0xRRGGBB; background -1 is transparent.
-void rectdom_set_colors(int id, int back, int text);
-void rectdom_set_font(int id, const char* family, int px, int style);
+void rectdom_set_colors(int id, int back, int text) noexcept;
+void rectdom_set_font(int id, const char* family, int px, int style) noexcept;
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
-void rectdom_set_edge(int id, int edge);
-void rectdom_focus(int id);
-void rectdom_measure(const char* family, int px, int style, const char* utf8, int* w, int* h);
-void rectdom_edit_selection(int id, int* start, int* end);
-void rectdom_edit_set_selection(int id, int start, int end);
-void rectdom_edit_replace_selection(int id, const char* utf8);
-void rectdom_edit_flags(int id, int readOnly, int password);
-void rectdom_button_default(int id, int on);
-void rectdom_canvas_size(int id, int w, int h);
-void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb);
-void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba);
+void rectdom_set_edge(int id, int edge) noexcept;
+void rectdom_focus(int id) noexcept;
+void rectdom_measure(const char* family, int px, int style, const char* utf8, int* w, int* h) noexcept;
+void rectdom_edit_selection(int id, int* start, int* end) noexcept;
+void rectdom_edit_set_selection(int id, int start, int end) noexcept;
+void rectdom_edit_replace_selection(int id, const char* utf8) noexcept;
+void rectdom_edit_flags(int id, int readOnly, int password) noexcept;
+void rectdom_button_default(int id, int on) noexcept;
+void rectdom_canvas_size(int id, int w, int h) noexcept;
+void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb) noexcept;
+void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba) noexcept;
 // An .ico file of one 32-bit image.
-void rectdom_set_icon(const std::uint8_t* ico, int size);
-void rectdom_set_title(const char* utf8);
+void rectdom_set_icon(const std::uint8_t* ico, int size) noexcept;
+void rectdom_set_title(const char* utf8) noexcept;
 // Asks for rect_web_paint(id) before the browser's next frame.
-void rectdom_request_paint(int id);
+void rectdom_request_paint(int id) noexcept;
 // Tip windows: one floating element each.
-void rectdom_tip(int id, int show, int x, int y, const char* utf8);
+void rectdom_tip(int id, int show, int x, int y, const char* utf8) noexcept;
 // A press of a button begins and ends: the page announces the edit boxes the
 // program filled in between, with their captions and units.
-void rectdom_press_begin();
-void rectdom_press_end();
+void rectdom_press_begin() noexcept;
+void rectdom_press_end() noexcept;
 // Blocking (the program's stack is suspended while the page waits).
-void rectdom_message_box(const char* text, const char* caption);
+void rectdom_message_box(const char* text, const char* caption) noexcept;
 // The same box without waiting, for a call from inside an event of the page.
-void rectdom_show_box(const char* text, const char* caption);
-void rectdom_wait();
+void rectdom_show_box(const char* text, const char* caption) noexcept;
+void rectdom_wait() noexcept;
 // Ends a rectdom_wait.
-void rectdom_wake();
-void rectdom_timer_start(int id, int ms, int repeat);
-void rectdom_timer_stop(int id);
+void rectdom_wake() noexcept;
+void rectdom_timer_start(int id, int ms, int repeat) noexcept;
+void rectdom_timer_stop(int id) noexcept;
 // The page's file name, for error reports; the caller frees it.
-char* rectdom_page_name();
+char* rectdom_page_name() noexcept;
 
 // Called by the page. Answers 1 when the browser's own handling must not run.
 int rect_web_event(int id, int type, int a, int b, int c);
