@@ -4,7 +4,9 @@
 after OK the page shows that the program ended with exit code 1 and offers
 to start it again. "?ih" and "?/ih" show the information box and nothing
 else, then exit code 0."""
+import os
 import re
+import tempfile
 
 import rectpage
 from rectpage import BrowserTest, CalculatorPage, INPUTS, OUTPUTS, wait_for
@@ -63,6 +65,35 @@ class EndingTest(BrowserTest):
                 self.assertEqual(p.js("return document.querySelectorAll('#rect-host *').length"), 0)
                 p.d.find_element(p.By.ID, "rect-box-ok").click()
                 self.assertEqual(wait_for(p.exit_code, 10, "the ended state"), "0")
+
+    def test_a_damaged_page_says_the_program_could_not_start(self):
+        # A copy of the page whose packed program is damaged: the page must
+        # say that the program could not start, not stay blank.
+        with open(rectpage.page_path(), encoding="utf-8") as f:
+            page = f.read()
+        begin = page.index(">", page.index('id="rect-wasm"')) + 1
+        middle = (begin + page.index("</script>", begin)) // 2
+        damages = {
+            "bytes that do not inflate": page[middle:middle + 64][::-1],
+            "text that is not base64": "!" * 64,
+        }
+        d = self.browser.driver
+        with tempfile.TemporaryDirectory() as folder:
+            for damage, text in damages.items():
+                with self.subTest(damage=damage):
+                    path = os.path.join(folder, "rectifier.html")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(page[:middle] + text + page[middle + 64:])
+                    d.get("about:blank")
+                    d.get("file://" + path)
+                    notice = wait_for(lambda: d.execute_script(
+                        "var e = document.getElementById('rect-ended');"
+                        "return e && !e.hidden && e.textContent;"), 30, "the ended notice")
+                    self.assertIn("could not be unpacked", notice)
+                    self.assertEqual(d.execute_script(
+                        "return document.getElementById('rect-exit-code').textContent"), "1")
+                    self.assertEqual(d.execute_script(
+                        "return document.querySelectorAll('#rect-host *').length"), 0)
 
     def test_other_queries_start_the_calculator(self):
         for query in ("?ih=1", "?IH", "?x"):

@@ -85,37 +85,44 @@ WASM_LOADER = """<script>
     script.textContent = code;
     document.body.appendChild(script);
   }
+  // Without its script the program cannot even report: the page says so.
+  function unpackFailed(e) {
+    var ended = document.getElementById('rect-ended');
+    ended.firstChild.textContent = 'The program could not be unpacked (' + e + ') and has ended with exit code ';
+    document.getElementById('rect-exit-code').textContent = '1';
+    ended.hidden = false;
+  }
   Module.instantiateWasm = function(imports, receive) {
     if (failure) abort(failure);  // the page shows that the program ended
     var instance = new WebAssembly.Instance(module, imports);
     receive(instance, module);
     return instance.exports;
   };
-  if (typeof Uint8Array.fromBase64 === 'function') {
-    packed = Uint8Array.fromBase64(text);
-  } else {
-    var b = atob(text);
-    packed = new Uint8Array(b.length);
-    for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
+  try {
+    if (typeof Uint8Array.fromBase64 === 'function') {
+      packed = Uint8Array.fromBase64(text);
+    } else {
+      var b = atob(text);
+      packed = new Uint8Array(b.length);
+      for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
+    }
+    // A stream over the bytes themselves: a Blob would copy them first.
+    var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
+        .pipeThrough(new DecompressionStream('gzip'));
+  } catch (e) {
+    unpackFailed(e);
+    return;
   }
-  // A stream over the bytes themselves: a Blob would copy them first.
-  var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
-      .pipeThrough(new DecompressionStream('gzip'));
   new Response(stream).arrayBuffer().then(function(buffer) {
     var bytes = new Uint8Array(buffer);
+    if (bytes.length < wasmBytes) throw new Error('the page is cut short');
     try {
       module = new WebAssembly.Module(bytes.subarray(0, wasmBytes));
     } catch (e) {
       failure = e;
     }
     runProgramScript(new TextDecoder().decode(bytes.subarray(wasmBytes)));
-  }, function(e) {
-    // Without its script the program cannot even report: the page says so.
-    var ended = document.getElementById('rect-ended');
-    ended.firstChild.textContent = 'The program could not be unpacked (' + e + ') and has ended with exit code ';
-    document.getElementById('rect-exit-code').textContent = '1';
-    ended.hidden = false;
-  });
+  }).catch(unpackFailed);
 })();
 </script>
 """
