@@ -30,7 +30,8 @@ void rectdom_set_font(int id, const char* family, int px, int style) noexcept;
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
 void rectdom_set_edge(int id, int edge) noexcept;
 void rectdom_focus(int id) noexcept;
-void rectdom_measure(const char* family, int px, int style, const char* utf8, int* w, int* h) noexcept;
+void rectdom_measure(const char* family, int px, int style, const char* utf8, int* w,
+                     int* h) noexcept;
 void rectdom_edit_selection(int id, int* start, int* end) noexcept;
 void rectdom_edit_set_selection(int id, int start, int end) noexcept;
 void rectdom_edit_replace_selection(int id, const char* utf8) noexcept;
