@@ -358,26 +358,29 @@ for row in "${before[@]}"; do
   check "fault $mode outside the error module" "$(probe "$mode" before | mask)" "${row#*|}"
 done
 
+# A table probe prints a line "name<TAB>got<TAB>expected" per row and ends with
+# "WORD N", N the rows it printed: every row must have come, and agree.
+#   run_table_probe EXE WORD "check of the count" "prefix of each row's check"
+run_table_probe() {
+  local exe=$1 word=$2 ran=$3 prefix=$4 log name got expected
+  log=$(mktemp)
+  wine "$BUILD/wine/$exe" 2>/dev/null | tr -d '\r' >"$log"
+  check "$ran" "$word $(grep -c $'\t' "$log")" "$(tail -n 1 "$log")"
+  while IFS=$'\t' read -r name got expected; do
+    check "$prefix: $name" "$got" "$expected"
+  done <"$log"
+  rm -f "$log"
+}
+
 # --- the shared key-rule table against the Win32 backend ---------------------------
 echo "== key rules (keyprobe.exe)"
-keylog=$(mktemp)
-wine "$BUILD/wine/keyprobe.exe" 2>/dev/null | tr -d '\r' >"$keylog"
-# The probe ends with "rows N": every row must have printed its line before.
-check "keyprobe ran every row" "rows $(grep -c $'\t' "$keylog")" "$(tail -n 1 "$keylog")"
-while IFS=$'\t' read -r name got expected; do
-  check "key rule: $name" "$got" "$expected"
-done <"$keylog"
-rm -f "$keylog"
+run_table_probe keyprobe.exe rows "keyprobe ran every row" "key rule"
 
 # --- children held until their window is first shown ------------------------------
+# Each row: what a child of a never-shown window did, then a child of a window
+# shown before.
 echo "== held children (holdprobe.exe)"
-holdlog=$(mktemp)
-wine "$BUILD/wine/holdprobe.exe" 2>/dev/null | tr -d '\r' >"$holdlog"
-check "holdprobe printed every line" "lines $(grep -c $'\t' "$holdlog")" "$(tail -n 1 "$holdlog")"
-while IFS=$'\t' read -r name held native; do
-  check "held as native: $name" "$held" "$native"
-done <"$holdlog"
-rm -f "$holdlog"
+run_table_probe holdprobe.exe lines "holdprobe printed every line" "held as native"
 
 # --- rectcalc.exe ------------------------------------------------------------------
 echo "== rectcalc.exe"
