@@ -67,13 +67,15 @@ def split_wasm(code):
 
 # Runs when the parser reaches it, after the packed block: decodes it (natively
 # where the browser can, atob otherwise) and inflates it with the browser's own
-# gzip, which is the one wait of the start-up. The block holds the WebAssembly
-# followed by the program's script, so the parser never reads the script as
-# text of the page. Then the module is compiled (the browser compiles a
-# function when it is first called, so this mostly checks the module) and only
-# then the program's script runs, which instantiates the module at once. On a
-# busy machine every further promise or worker thread the start waited for
-# cost more than the work itself.
+# gzip. The block holds the WebAssembly followed by the program's script, so
+# the parser never reads the script as text of the page. The inflated bytes are
+# read from the stream here, which finishes within this script's own task
+# (Response.arrayBuffer waited for further tasks, 5 ms and more). Then the
+# module is compiled (the browser compiles a function when it is first called,
+# so this mostly checks the module) and only then the program's script runs,
+# which instantiates the module at once. On a busy machine every further
+# promise or worker thread the start waited for cost more than the work
+# itself.
 WASM_LOADER = """<script>
 (function() {
   var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
@@ -96,7 +98,14 @@ WASM_LOADER = """<script>
     if (failure) abort(failure);  // the page shows that the program ended
     var instance = new WebAssembly.Instance(module, imports);
     receive(instance, module);
-    return instance.exports;
+    // The runtime wraps every export to follow a stack it may suspend, but
+    // only main's stack is ever suspended (the loop's wait and the report
+    // box). The helpers that the exception trampolines call thousands of
+    // times while the program starts go to the module directly.
+    var exports = instance.exports;
+    for (var name in exports)
+      if (/^dynCall_|^stack(Save|Restore|Alloc)$/.test(name)) Module['asm'][name] = exports[name];
+    return exports;
   };
   try {
     if (typeof Uint8Array.fromBase64 === 'function') {
@@ -113,8 +122,23 @@ WASM_LOADER = """<script>
     unpackFailed(e);
     return;
   }
-  new Response(stream).arrayBuffer().then(function(buffer) {
-    var bytes = new Uint8Array(buffer);
+  var reader = stream.getReader(), chunks = [], size = 0;
+  function readAll() {
+    return reader.read().then(function(part) {
+      if (!part.done) {
+        chunks.push(part.value);
+        size += part.value.length;
+        return readAll();
+      }
+      var all = new Uint8Array(size), at = 0;
+      for (var i = 0; i < chunks.length; i++) {
+        all.set(chunks[i], at);
+        at += chunks[i].length;
+      }
+      return all;
+    });
+  }
+  readAll().then(function(bytes) {
     if (bytes.length < wasmBytes) throw new Error('the page is cut short');
     try {
       module = new WebAssembly.Module(bytes.subarray(0, wasmBytes));
