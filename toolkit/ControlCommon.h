@@ -32,36 +32,36 @@ using core::TabFocusable;
 template <class Iface> class ControlCommon : public Iface, public ControlTree {
   public:
     // -- handlers
-    const MessageHandler& OnMessage() const final { return onMessage_; }
-    void SetOnMessage(MessageHandler h) final { onMessage_ = std::move(h); }
-    const MouseHandler& OnMouseDown() const final { return onMouseDown_; }
-    void SetOnMouseDown(MouseHandler h) final { onMouseDown_ = std::move(h); }
-    const MouseHandler& OnMouseMove() const final { return onMouseMove_; }
-    void SetOnMouseMove(MouseHandler h) final { onMouseMove_ = std::move(h); }
-    const MouseHandler& OnMouseUp() const { return onMouseUp_; }
-    void SetOnMouseUp(MouseHandler h) final { onMouseUp_ = std::move(h); }
-    const MouseHandler& OnMouseWheel() const { return onMouseWheel_; }
-    void SetOnMouseWheel(MouseHandler h) final { onMouseWheel_ = std::move(h); }
-    const MouseHandler& OnMouseDblClick() const { return onMouseDblClick_; }
-    void SetOnMouseDblClick(MouseHandler h) final { onMouseDblClick_ = std::move(h); }
-    const Notify& OnMouseEnter() const final { return onMouseEnter_; }
-    void SetOnMouseEnter(Notify h) final { onMouseEnter_ = std::move(h); }
-    const Notify& OnMouseLeave() const final { return onMouseLeave_; }
-    void SetOnMouseLeave(Notify h) final { onMouseLeave_ = std::move(h); }
-    const KeyHandler& OnKeyDown() const final { return onKeyDown_; }
-    void SetOnKeyDown(KeyHandler h) final { onKeyDown_ = std::move(h); }
-    const KeyHandler& OnKeyUp() const final { return onKeyUp_; }
-    void SetOnKeyUp(KeyHandler h) final { onKeyUp_ = std::move(h); }
-    const CharHandler& OnChar() const final { return onChar_; }
-    void SetOnChar(CharHandler h) final { onChar_ = std::move(h); }
-    void SetOnDestroy(Notify h) final { onDestroy_ = std::move(h); }
-    void SetOnResize(Notify h) final { onResize_ = std::move(h); }
-    void SetOnShow(Notify h) final { onShow_ = std::move(h); }
-    void SetOnHide(Notify h) final { onHide_ = std::move(h); }
-    const Notify& OnClick() const final { return onClick_; }
-    void SetOnClick(Notify h) final { onClick_ = std::move(h); }
-    const PaintHandler& OnPaint() const { return onPaint_; }
-    void SetOnPaint(PaintHandler h) final { onPaint_ = std::move(h); }
+    const MessageHandler& OnMessage() const noexcept final { return onMessage_; }
+    void SetOnMessage(MessageHandler h) noexcept final { onMessage_ = std::move(h); }
+    const MouseHandler& OnMouseDown() const noexcept final { return onMouseDown_; }
+    void SetOnMouseDown(MouseHandler h) noexcept final { onMouseDown_ = std::move(h); }
+    const MouseHandler& OnMouseMove() const noexcept final { return onMouseMove_; }
+    void SetOnMouseMove(MouseHandler h) noexcept final { onMouseMove_ = std::move(h); }
+    const MouseHandler& OnMouseUp() const noexcept { return onMouseUp_; }
+    void SetOnMouseUp(MouseHandler h) noexcept final { onMouseUp_ = std::move(h); }
+    const MouseHandler& OnMouseWheel() const noexcept { return onMouseWheel_; }
+    void SetOnMouseWheel(MouseHandler h) noexcept final { onMouseWheel_ = std::move(h); }
+    const MouseHandler& OnMouseDblClick() const noexcept { return onMouseDblClick_; }
+    void SetOnMouseDblClick(MouseHandler h) noexcept final { onMouseDblClick_ = std::move(h); }
+    const Notify& OnMouseEnter() const noexcept final { return onMouseEnter_; }
+    void SetOnMouseEnter(Notify h) noexcept final { onMouseEnter_ = std::move(h); }
+    const Notify& OnMouseLeave() const noexcept final { return onMouseLeave_; }
+    void SetOnMouseLeave(Notify h) noexcept final { onMouseLeave_ = std::move(h); }
+    const KeyHandler& OnKeyDown() const noexcept final { return onKeyDown_; }
+    void SetOnKeyDown(KeyHandler h) noexcept final { onKeyDown_ = std::move(h); }
+    const KeyHandler& OnKeyUp() const noexcept final { return onKeyUp_; }
+    void SetOnKeyUp(KeyHandler h) noexcept final { onKeyUp_ = std::move(h); }
+    const CharHandler& OnChar() const noexcept final { return onChar_; }
+    void SetOnChar(CharHandler h) noexcept final { onChar_ = std::move(h); }
+    void SetOnDestroy(Notify h) noexcept final { onDestroy_ = std::move(h); }
+    void SetOnResize(Notify h) noexcept final { onResize_ = std::move(h); }
+    void SetOnShow(Notify h) noexcept final { onShow_ = std::move(h); }
+    void SetOnHide(Notify h) noexcept final { onHide_ = std::move(h); }
+    const Notify& OnClick() const noexcept final { return onClick_; }
+    void SetOnClick(Notify h) noexcept final { onClick_ = std::move(h); }
+    const PaintHandler& OnPaint() const noexcept { return onPaint_; }
+    void SetOnPaint(PaintHandler h) noexcept final { onPaint_ = std::move(h); }
 
     // -- stored state with no side effect in any backend
     Control* Parent() const final { return parent_; }

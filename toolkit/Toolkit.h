@@ -184,38 +184,38 @@ class Control {
     // -- handlers (an empty function means none). The ones a component chains
     // to (messages, keys, characters, clicks, the mouse it follows) can be read
     // back; the others are only set.
-    virtual const MessageHandler& OnMessage() const = 0;
-    virtual void SetOnMessage(MessageHandler h) = 0;
-    virtual const MouseHandler& OnMouseDown() const = 0;
-    virtual void SetOnMouseDown(MouseHandler h) = 0;
-    virtual const MouseHandler& OnMouseMove() const = 0;
-    virtual void SetOnMouseMove(MouseHandler h) = 0;
-    virtual void SetOnMouseUp(MouseHandler h) = 0;
-    virtual void SetOnMouseWheel(MouseHandler h) = 0;
-    virtual void SetOnMouseDblClick(MouseHandler h) = 0;
-    virtual const Notify& OnMouseEnter() const = 0;
-    virtual void SetOnMouseEnter(Notify h) = 0;
-    virtual const Notify& OnMouseLeave() const = 0;
-    virtual void SetOnMouseLeave(Notify h) = 0;
+    virtual const MessageHandler& OnMessage() const noexcept = 0;
+    virtual void SetOnMessage(MessageHandler h) noexcept = 0;
+    virtual const MouseHandler& OnMouseDown() const noexcept = 0;
+    virtual void SetOnMouseDown(MouseHandler h) noexcept = 0;
+    virtual const MouseHandler& OnMouseMove() const noexcept = 0;
+    virtual void SetOnMouseMove(MouseHandler h) noexcept = 0;
+    virtual void SetOnMouseUp(MouseHandler h) noexcept = 0;
+    virtual void SetOnMouseWheel(MouseHandler h) noexcept = 0;
+    virtual void SetOnMouseDblClick(MouseHandler h) noexcept = 0;
+    virtual const Notify& OnMouseEnter() const noexcept = 0;
+    virtual void SetOnMouseEnter(Notify h) noexcept = 0;
+    virtual const Notify& OnMouseLeave() const noexcept = 0;
+    virtual void SetOnMouseLeave(Notify h) noexcept = 0;
     // Key down also covers system keys (with Alt held); key up likewise.
-    virtual const KeyHandler& OnKeyDown() const = 0;
-    virtual void SetOnKeyDown(KeyHandler h) = 0;
-    virtual const KeyHandler& OnKeyUp() const = 0;
-    virtual void SetOnKeyUp(KeyHandler h) = 0;
-    virtual const CharHandler& OnChar() const = 0;
-    virtual void SetOnChar(CharHandler h) = 0;
+    virtual const KeyHandler& OnKeyDown() const noexcept = 0;
+    virtual void SetOnKeyDown(KeyHandler h) noexcept = 0;
+    virtual const KeyHandler& OnKeyUp() const noexcept = 0;
+    virtual void SetOnKeyUp(KeyHandler h) noexcept = 0;
+    virtual const CharHandler& OnChar() const noexcept = 0;
+    virtual void SetOnChar(CharHandler h) noexcept = 0;
     // The native window is being destroyed (by anyone).
-    virtual void SetOnDestroy(Notify h) = 0;
-    virtual void SetOnResize(Notify h) = 0;
-    virtual void SetOnShow(Notify h) = 0;
-    virtual void SetOnHide(Notify h) = 0;
+    virtual void SetOnDestroy(Notify h) noexcept = 0;
+    virtual void SetOnResize(Notify h) noexcept = 0;
+    virtual void SetOnShow(Notify h) noexcept = 0;
+    virtual void SetOnHide(Notify h) noexcept = 0;
     // Clicks of labels, buttons (mouse, or Space while focused, or Enter for the
     // default button) and paint boxes.
-    virtual const Notify& OnClick() const = 0;
-    virtual void SetOnClick(Notify h) = 0;
+    virtual const Notify& OnClick() const noexcept = 0;
+    virtual void SetOnClick(Notify h) noexcept = 0;
     // Paint boxes are painted wholly by this handler; a window calls it after
     // its background, before its children.
-    virtual void SetOnPaint(PaintHandler h) = 0;
+    virtual void SetOnPaint(PaintHandler h) noexcept = 0;
 
   protected:
     Control() = default;
@@ -273,7 +273,7 @@ class Edit : public Control {
     virtual void SetReadOnly(bool on) = 0;
     virtual bool ReadOnly() const = 0;
     // Every change of the text, typed or set by SetText, synchronously.
-    virtual void SetOnChange(Notify h) = 0;
+    virtual void SetOnChange(Notify h) noexcept = 0;
 
   protected:
     Edit() = default;

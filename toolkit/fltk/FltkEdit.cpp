@@ -97,7 +97,7 @@ class FEdit final : public FControl<Edit> {
             in()->readonly(on ? 1 : 0);
     }
     bool ReadOnly() const override { return alive_ && in()->readonly() != 0; }
-    void SetOnChange(Notify h) override { onChange_ = std::move(h); }
+    void SetOnChange(Notify h) noexcept override { onChange_ = std::move(h); }
 
   protected:
     void DetachWidget() override {

@@ -50,7 +50,7 @@ class HeadlessEdit final : public HControl<Edit> {
         Store(readOnly_, on, std::string("SetReadOnly ") + (on ? "1" : "0"));
     }
     bool ReadOnly() const override { return readOnly_; }
-    void SetOnChange(Notify h) override { onChange_ = std::move(h); }
+    void SetOnChange(Notify h) noexcept override { onChange_ = std::move(h); }
 
     void TextChanged() override {
         // Setting the text puts the caret at the start, as a native edit does.

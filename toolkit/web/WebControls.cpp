@@ -125,7 +125,7 @@ class WEdit final : public WControl<Edit> {
     }
     bool ReadOnly() const override { return alive_ && readOnly_; }
     const Notify& OnChange() const { return onChange_; }
-    void SetOnChange(Notify h) override { onChange_ = std::move(h); }
+    void SetOnChange(Notify h) noexcept override { onChange_ = std::move(h); }
 
     bool AcceptsFocus() const override { return true; }
     bool OwnKey(std::int32_t key, char ch, bool replaced) override {

@@ -77,7 +77,7 @@ class Win32Edit final : public Win32Control<Edit> {
         SyncStyles();
     }
     bool ReadOnly() const override { return hwnd && (StyleWord() & ES_READONLY) != 0; }
-    void SetOnChange(Notify h) override { onChange_ = std::move(h); }
+    void SetOnChange(Notify h) noexcept override { onChange_ = std::move(h); }
 
     void Command(WORD code) override {
         if (code == EN_CHANGE)
