@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -237,13 +238,12 @@ bool UnpackImage(const PackedImage& packed, RawImage& out) {
         }
         if (length == 0 || length > total - done)
             return false;
+        // One four-byte store a pixel: the page runs this before its code is
+        // optimised, where four byte stores cost four times as much.
         const std::uint8_t* rgb = &packed.Palette[index * 3];
-        for (std::uint8_t* p = &pixels[done * 4]; length > 0; --length, ++done, p += 4) {
-            p[0] = rgb[0];
-            p[1] = rgb[1];
-            p[2] = rgb[2];
-            p[3] = 255;
-        }
+        const std::uint8_t pixel[4] = {rgb[0], rgb[1], rgb[2], 255};
+        for (std::uint8_t* p = &pixels[done * 4]; length > 0; --length, ++done, p += 4)
+            std::memcpy(p, pixel, sizeof pixel);
     }
     if (done != total)
         return false;
