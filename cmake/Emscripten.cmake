@@ -34,6 +34,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # faults through C++ exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Copies and fills as single instructions (memory.copy, memory.fill) instead of
+# calls into the C library's loops: a vector of pixels is zeroed at native
+# speed even before the browser has optimised the code.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 # The WebAssembly inlined into the output: Node 20 loads a separate .wasm only
 # with --no-experimental-fetch, and the page must be one file.
 add_link_options(-sSINGLE_FILE=1)
