@@ -110,11 +110,13 @@ mergeInto(LibraryManager.library, {
   rectdom_create: function(id, kind, parent) {
     var el;
     if (kind === 0) {
+      // Built outside the document and put into it at its first show: the
+      // browser then takes the whole window in at once instead of noting
+      // every element and every style write of the start-up on its own.
       el = document.createElement('div');
       el.className = 'rect-window';
       el.style.display = 'none';
       el.setAttribute('role', 'application');
-      RectDom.host().appendChild(el);
     } else {
       el = document.createElement(['div', 'input', 'span', 'button', 'canvas'][kind]);
       el.className = ['', 'rect-edit', 'rect-label', 'rect-button', 'rect-paint'][kind];
@@ -173,7 +175,10 @@ mergeInto(LibraryManager.library, {
     var el = RectDom.els[id];
     if (!el) return;
     el.style.display = on ? '' : 'none';
-    if (on && RectDom.kinds[id] === 0) RectDom.nameEdits();
+    if (on && RectDom.kinds[id] === 0) {
+      if (!el.parentNode) RectDom.host().appendChild(el);
+      RectDom.nameEdits();
+    }
   },
   rectdom_set_enabled: function(id, on) {
     var el = RectDom.els[id];
