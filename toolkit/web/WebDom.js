@@ -139,11 +139,8 @@ mergeInto(LibraryManager.library, {
   rectdom_place: function(id, x, y, w, h) {
     var el = RectDom.els[id];
     if (!el) return;
-    // Style writes that change nothing still make the browser match styles
-    // again; a control is placed several times while the window is built.
-    var was = el.rectBox;
-    if (was[0] === x && was[1] === y && was[2] === w && was[3] === h && el.rectPlaced) return;
-    el.rectPlaced = true;
+    // Called only with a new place (the control remembers what its element
+    // was last given); rowLabels reads the box back.
     el.rectBox = [x, y, w, h];
     if (RectDom.kinds[id] === 0) {
       // The window is the page's client area; it stays where the page puts it.
@@ -187,8 +184,6 @@ mergeInto(LibraryManager.library, {
   rectdom_set_colors: function(id, back, text) {
     var el = RectDom.els[id];
     if (!el) return;
-    if (el.rectColors === back + ',' + text) return;
-    el.rectColors = back + ',' + text;
     function css(v) { return '#' + ('00000' + v.toString(16)).slice(-6); }
     el.style.backgroundColor = back < 0 ? 'transparent' : css(back);
     el.style.color = css(text);
@@ -196,9 +191,7 @@ mergeInto(LibraryManager.library, {
   rectdom_set_font: function(id, family, px, style) {
     var el = RectDom.els[id];
     if (!el) return;
-    var face = UTF8ToString(family), key = face + ',' + px + ',' + style;
-    if (el.rectFont === key) return;
-    el.rectFont = key;
+    var face = UTF8ToString(family);
     el.style.fontFamily = '"' + face + '", sans-serif';
     el.style.fontSize = px + 'px';
     el.style.fontWeight = (style & 1) ? 'bold' : 'normal';
