@@ -44,10 +44,13 @@ class PageTest(BrowserTest):
 
     def test_title_icon_licence_and_client_area(self):
         p = CalculatorPage(self.browser).wait_started()
-        self.assertEqual(p.d.title, "Расчёт выпрямителя")
+        # The page takes both in the task after the program's start.
+        prefix = "data:image/x-icon;base64,"
+        wait_for(lambda: p.d.title == "Расчёт выпрямителя" and p.js(
+            "return document.getElementById('rect-icon').href").startswith(prefix), 10,
+            "the program's title and icon")
         # The icon is the program's icon as an .ico file of one 32-bit image.
         icon = p.js("return document.getElementById('rect-icon').href")
-        prefix = "data:image/x-icon;base64,"
         self.assertTrue(icon.startswith(prefix), icon[:60])
         ico = base64.b64decode(icon[len(prefix):])
         kind, count, width, height, bits = struct.unpack_from("<2xHHBB4xH", ico)

@@ -17,6 +17,32 @@ mergeInto(LibraryManager.library, {
       RectDom.els = {};
     },
     host: function() { return document.getElementById('rect-host'); },
+    tab: null,      // title and icon waiting for the page's next task
+    later: function(what, value) {
+      if (!RectDom.tab) {
+        RectDom.tab = {};
+        setTimeout(function() {
+          var tab = RectDom.tab;
+          RectDom.tab = null;
+          if ('title' in tab && document.title !== tab.title) document.title = tab.title;
+          if ('icon' in tab) RectDom.showIcon(tab.icon);
+        }, 0);
+      }
+      RectDom.tab[what] = value;
+    },
+    showIcon: function(bytes) {
+      var text;
+      if (typeof bytes.toBase64 === 'function') {
+        text = bytes.toBase64();
+      } else {
+        var s = '';
+        for (var i = 0; i < bytes.length; i += 0x8000)
+          s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        text = btoa(s);
+      }
+      var link = document.getElementById('rect-icon');
+      if (link) link.href = 'data:image/x-icon;base64,' + text;
+    },
     // Windows virtual-key code of a browser key event.
     vk: function(e) {
       var named = {Tab: 9, Enter: 13, Escape: 27, Backspace: 8, Delete: 46, Home: 36, End: 35,
@@ -53,28 +79,78 @@ mergeInto(LibraryManager.library, {
       if (Module['rectEnded']) return 0;
       return Module['_rect_web_event'](id, type, a | 0, b | 0, c | 0);
     },
-    hook: function(el, id) {
+    // The controls' events, taken once at the host rather than by a dozen
+    // listeners on every element (which cost the page's start a millisecond
+    // or more). Each event goes to the controls it would have reached on its
+    // own: the innermost one for keys and focus, every one on the way out for
+    // mouse and input events, and enter and leave, which do not bubble, are
+    // told from where the pointer came from.
+    listening: false,
+    listen: function(host) {
+      if (!host) return;
+      RectDom.listening = true;
       var S = RectDom.send;
-      function pos(e) {
-        var r = el.getBoundingClientRect();
-        return [Math.round(e.clientX - r.left), Math.round(e.clientY - r.top)];
+      function controls(e) {
+        var out = [];
+        for (var el = e.target; el && el !== host; el = el.parentNode)
+          if (el.rectId !== undefined && RectDom.els[el.rectId] === el) out.push(el);
+        return out;
       }
-      el.addEventListener('mousedown', function(e) { var p = pos(e); S(id, 1, e.button === 2 ? 2 : e.button === 1 ? 3 : 1, p[0], p[1]); });
-      el.addEventListener('mouseup', function(e) { var p = pos(e); S(id, 2, e.button === 2 ? 2 : e.button === 1 ? 3 : 1, p[0], p[1]); });
-      el.addEventListener('click', function(e) { if (S(id, 3, 0, 0, 0)) e.preventDefault(); });
-      el.addEventListener('dblclick', function(e) { var p = pos(e); S(id, 13, 1, p[0], p[1]); });
-      el.addEventListener('focus', function() { S(id, 4, 0, 0, 0); });
-      el.addEventListener('blur', function() { S(id, 5, 0, 0, 0); });
-      el.addEventListener('keydown', function(e) {
-        if (e.isComposing) return;
-        e.stopPropagation();
-        if (S(id, 6, RectDom.vk(e), RectDom.shift(e), RectDom.typed(e))) e.preventDefault();
-      });
-      el.addEventListener('keyup', function(e) { e.stopPropagation(); S(id, 7, RectDom.vk(e), RectDom.shift(e), 0); });
-      el.addEventListener('input', function() { S(id, 8, 0, 0, 0); });
-      el.addEventListener('mousemove', function(e) { var p = pos(e); S(id, 9, 0, p[0], p[1]); });
-      el.addEventListener('mouseenter', function() { S(id, 10, 0, 0, 0); });
-      el.addEventListener('mouseleave', function() { S(id, 11, 0, 0, 0); });
+      function button(e) { return e.button === 2 ? 2 : e.button === 1 ? 3 : 1; }
+      function each(type, a, point) {
+        return function(e) {
+          var all = controls(e), stop = false;
+          for (var i = 0; i < all.length; i++) {
+            var x = 0, y = 0;
+            if (point) {
+              var r = all[i].getBoundingClientRect();
+              x = Math.round(e.clientX - r.left);
+              y = Math.round(e.clientY - r.top);
+            }
+            if (S(all[i].rectId, type, a ? a(e) : 0, x, y)) stop = true;
+          }
+          return stop;
+        };
+      }
+      function keyed(type) {
+        return function(e) {
+          var el = controls(e)[0];
+          if (!el || (type === 6 && e.isComposing)) return;
+          e.stopPropagation();
+          var typed = type === 6 ? RectDom.typed(e) : 0;
+          if (S(el.rectId, type, RectDom.vk(e), RectDom.shift(e), typed) && type === 6) e.preventDefault();
+        };
+      }
+      function focused(type) {
+        return function(e) {
+          var el = controls(e)[0];
+          if (el && el === e.target) S(el.rectId, type, 0, 0, 0);
+        };
+      }
+      function crossing(type) {
+        return function(e) {
+          var all = controls(e), other = e.relatedTarget;
+          if (type === 10) all.reverse();  // entered from the outside in
+          for (var i = 0; i < all.length; i++)
+            if (!(other && all[i].contains(other))) S(all[i].rectId, type, 0, 0, 0);
+        };
+      }
+      var clicked = each(3, null, false);
+      var on = {
+        mousedown: each(1, button, true),
+        mouseup: each(2, button, true),
+        click: function(e) { if (clicked(e)) e.preventDefault(); },
+        dblclick: each(13, function() { return 1; }, true),
+        focusin: focused(4),
+        focusout: focused(5),
+        keydown: keyed(6),
+        keyup: keyed(7),
+        input: each(8, null, false),
+        mousemove: each(9, null, true),
+        mouseover: crossing(10),
+        mouseout: crossing(11)
+      };
+      for (var type in on) host.addEventListener(type, on[type]);
     },
     // The captions and units of the edit boxes: the labels on the same row,
     // the nearest one ending left of the box and the nearest one starting
@@ -129,7 +205,8 @@ mergeInto(LibraryManager.library, {
     el.rectBox = [0, 0, 0, 0];
     RectDom.els[id] = el;
     RectDom.kinds[id] = kind;
-    RectDom.hook(el, id);
+    el.rectId = id;
+    if (!RectDom.listening) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
     var el = RectDom.els[id];
@@ -266,24 +343,16 @@ mergeInto(LibraryManager.library, {
     var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
     el.getContext('2d').putImageData(img, x, y);
   },
+  // The title and the icon go to the browser's tab, not into the window, so
+  // the page takes them in a task of their own after the program's start:
+  // the first write of either costs a millisecond or two there.
   rectdom_set_icon: function(p, size) {
     // An icon file, as the program's resources hold one: no canvas to make
     // and no image to encode while the page starts.
-    var bytes = HEAPU8.subarray(p, p + size), text;
-    if (typeof bytes.toBase64 === 'function') {
-      text = bytes.toBase64();
-    } else {
-      var s = '';
-      for (var i = 0; i < bytes.length; i += 0x8000)
-        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      text = btoa(s);
-    }
-    var link = document.getElementById('rect-icon');
-    if (link) link.href = 'data:image/x-icon;base64,' + text;
+    RectDom.later('icon', HEAPU8.slice(p, p + size));
   },
   rectdom_set_title: function(p) {
-    var t = UTF8ToString(p);
-    if (document.title !== t) document.title = t;
+    RectDom.later('title', UTF8ToString(p));
   },
   // A paint box is painted once however often it was invalidated, when the
   // page has nothing else to do, as a desktop window paints when its queue
