@@ -4,6 +4,7 @@ file://, asks the network for nothing (Chromium's performance log), carries
 the licence of its embedded face, takes the program's title and icon, and
 places the window's client area at 917 x 748 with the layout's rectangles."""
 import base64
+from html import unescape
 import os
 import re
 import struct
@@ -25,9 +26,10 @@ class PageTest(BrowserTest):
         for ref in re.findall(r'''<[^>]*\s(?:src|href)\s*=\s*["']?([^"'\s>]+)''', markup):
             with self.subTest(ref=ref[:40]):
                 self.assertTrue(ref.startswith(LOCAL), ref[:80])
+        # In a style attribute the quotes of a url() are written as &quot;.
         for ref in re.findall(r"url\(([^)]*)\)", html):
             with self.subTest(url=ref[:40]):
-                self.assertTrue(ref.strip("'\"").startswith("data:"), ref[:80])
+                self.assertTrue(unescape(ref).strip("'\"").startswith("data:"), ref[:80])
 
     def test_no_network_request_while_opening_and_calculating(self):
         b = self.browser

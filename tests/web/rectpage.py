@@ -124,9 +124,12 @@ class CalculatorPage:
 
     # -- waiting
     def wait_started(self):
-        """Until the program has shown its window and given the first box the focus."""
-        wait_for(lambda: self.js("var w = document.querySelector('#rect-host .rect-window');"
+        """Until the program has shown its window, given the first box the focus
+        and taken over the window the page came with."""
+        wait_for(lambda: self.js("var h = document.getElementById('rect-host'),"
+                                 " w = h.querySelector('.rect-window');"
                                  "return !!w && w.style.display !== 'none' &&"
+                                 " !h.hasAttribute('data-pre') &&"
                                  " document.activeElement.tagName === 'INPUT';"),
                  what="the calculator window")
         return self

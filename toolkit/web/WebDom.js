@@ -13,8 +13,16 @@ mergeInto(LibraryManager.library, {
     tips: {},
     paints: {},     // paint boxes waiting to be painted
     paintFrame: 0,
+    // The page may come with the window already in it, as this program
+    // first shows it (the page's build takes it from a run of the program):
+    // the first box then takes typing before the program runs. The program
+    // takes those elements over as it creates its controls, instead of
+    // making new ones, and gets whatever the user did meanwhile.
+    adopting: false,
     init: function() {
       RectDom.els = {};
+      var host = RectDom.host();
+      RectDom.adopting = !!(host && host.hasAttribute('data-pre') && window['rectPrebuilt']);
     },
     host: function() { return document.getElementById('rect-host'); },
     tab: null,      // title and icon waiting for the page's next task
@@ -86,6 +94,7 @@ mergeInto(LibraryManager.library, {
     // mouse and input events, and enter and leave, which do not bubble, are
     // told from where the pointer came from.
     listening: false,
+    on: null,       // the host's handlers by event type
     listen: function(host) {
       if (!host) return;
       RectDom.listening = true;
@@ -151,6 +160,70 @@ mergeInto(LibraryManager.library, {
         mouseout: crossing(11)
       };
       for (var type in on) host.addEventListener(type, on[type]);
+      RectDom.on = on;
+    },
+    // The end of the program's start in a page that came with its window:
+    // what was typed into the boxes reaches the program as their change,
+    // then the keys and presses the page held, in order, as though they came
+    // now. Keys go where the focus is now, as held keys would have.
+    takeOver: function() {
+      var pre = window['rectPrebuilt'], host = RectDom.host();
+      if (!pre || !host) return;
+      window['rectPrebuilt'] = null;
+      var held = pre.stop();
+      host.removeAttribute('data-pre');
+      if (Module['rectEnded'] || !RectDom.on) return;
+      var edits = host.querySelectorAll('input.rect-edit');
+      for (var i = 0; i < edits.length; i++)
+        if (edits[i].rectAdopted && edits[i].value !== edits[i].defaultValue)
+          RectDom.on.input({target: edits[i]});
+      for (var j = 0; j < held.length && !Module['rectEnded']; j++) RectDom.replay(held[j]);
+    },
+    replay: function(h) {
+      var e = {}, host = RectDom.host();
+      for (var k in h) e[k] = h[k];
+      e.defaultPrevented = false;
+      e.isComposing = false;
+      e.relatedTarget = null;
+      e.preventDefault = function() { e.defaultPrevented = true; };
+      e.stopPropagation = function() {};
+      if (h.type === 'keydown' || h.type === 'keyup') {
+        e.target = document.activeElement;
+        if (!e.target || !host.contains(e.target)) return;
+        RectDom.on[h.type](e);
+        if (h.type === 'keydown' && !e.defaultPrevented) RectDom.edit(e.target, e);
+        return;
+      }
+      if (!host.contains(e.target)) return;
+      // A press moves the focus first, as the browser does before it tells
+      // the page of the press.
+      if (h.type === 'mousedown' && h.button === 0) {
+        var f = e.target.closest ? e.target.closest('input, button') : null;
+        if (f && !f.disabled && f !== document.activeElement) f.focus({preventScroll: true});
+      }
+      if (RectDom.on[h.type]) RectDom.on[h.type](e);
+    },
+    // What a box does with a held key the program let through: the editing
+    // the browser would have done.
+    edit: function(el, e) {
+      if (el.tagName !== 'INPUT' || el.readOnly || el.disabled || e.altKey || e.ctrlKey || e.metaKey)
+        return;
+      var s = el.selectionStart | 0, end = el.selectionEnd | 0, n = el.value.length;
+      if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF)) {
+        el.setRangeText(e.key, s, end, 'end');
+      } else if (e.key === 'Backspace' || e.key === 'Delete') {
+        if (s === end) {
+          if (e.key === 'Backspace' ? s === 0 : s === n) return;
+          if (e.key === 'Backspace') s--; else end++;
+        }
+        el.setRangeText('', s, end, 'end');
+      } else {
+        var to = {ArrowLeft: Math.max(0, Math.min(s, end) - (s === end ? 1 : 0)),
+          ArrowRight: Math.min(n, Math.max(s, end) + (s === end ? 1 : 0)), Home: 0, End: n}[e.key];
+        if (to !== undefined && !e.shiftKey) el.setSelectionRange(to, to);
+        return;
+      }
+      RectDom.on.input({target: el});
     },
     // The captions and units of the edit boxes: the labels on the same row,
     // the nearest one ending left of the box and the nearest one starting
@@ -180,12 +253,23 @@ mergeInto(LibraryManager.library, {
       }
     },
     utf8: function(p) { return UTF8ToString(p); },
+    // A taken-over picture shows the page's copy of it until the program
+    // first paints it.
+    painted: function(el) {
+      if (el.rectAdopted && el.style.backgroundImage) {
+        el.style.backgroundImage = '';
+        el.style.backgroundSize = '';
+      }
+    },
   },
 
   rectdom_create__deps: ['$RectDom'],
   rectdom_create: function(id, kind, parent) {
-    var el;
-    if (kind === 0) {
+    var tag = ['div', 'input', 'span', 'button', 'canvas'][kind];
+    var el = RectDom.adopting ? document.getElementById('rect-c' + id) : null;
+    if (el && el.tagName.toLowerCase() === tag && RectDom.host().contains(el)) {
+      el.rectAdopted = true;
+    } else if (kind === 0) {
       // Built outside the document and put into it at its first show: the
       // browser then takes the whole window in at once instead of noting
       // every element and every style write of the start-up on its own.
@@ -194,7 +278,7 @@ mergeInto(LibraryManager.library, {
       el.style.display = 'none';
       el.setAttribute('role', 'application');
     } else {
-      el = document.createElement(['div', 'input', 'span', 'button', 'canvas'][kind]);
+      el = document.createElement(tag);
       el.className = ['', 'rect-edit', 'rect-label', 'rect-button', 'rect-paint'][kind];
       if (kind === 1) { el.type = 'text'; el.spellcheck = false; el.autocomplete = 'off'; }
       if (kind === 3) el.type = 'button';
@@ -235,7 +319,8 @@ mergeInto(LibraryManager.library, {
     if (!el) return;
     var kind = RectDom.kinds[id];
     if (kind === 1) {
-      el.value = t;
+      // A taken-over box keeps what the user typed before the program ran.
+      if (!(RectDom.adopting && el.rectAdopted && el.value !== el.defaultValue)) el.value = t;
       if (RectDom.pressed && RectDom.pressed.indexOf(el) < 0) RectDom.pressed.push(el);
     } else if (kind !== 0 && kind !== 4) {
       el.textContent = t;
@@ -248,8 +333,19 @@ mergeInto(LibraryManager.library, {
   rectdom_set_visible: function(id, on) {
     var el = RectDom.els[id];
     if (!el) return;
+    var win = on && RectDom.kinds[id] === 0;
+    if (RectDom.adopting && el.rectAdopted) {
+      // Taken over as the start leaves it: hiding it meanwhile would only
+      // take the focus from the box the user may be typing in.
+      if (!win) return;
+      RectDom.adopting = false;
+      var all = el.querySelectorAll('*');
+      for (var i = 0; i < all.length; i++)
+        if (all[i].parentNode === el && !all[i].rectAdopted) el.removeChild(all[i]);
+      setTimeout(RectDom.takeOver, 0);
+    }
     el.style.display = on ? '' : 'none';
-    if (on && RectDom.kinds[id] === 0) {
+    if (win) {
       if (!el.parentNode) RectDom.host().appendChild(el);
       RectDom.nameEdits();
     }
@@ -289,7 +385,11 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_focus: function(id) {
     var el = RectDom.els[id];
-    if (el) el.focus({preventScroll: true});
+    if (!el) return;
+    // Already there (a taken-over box the page had focused): no event would
+    // come, so the program is told as the event would have told it.
+    if (el === document.activeElement) RectDom.send(id, 4, 0, 0, 0);
+    else el.focus({preventScroll: true});
   },
   rectdom_measure: function(family, px, style, text, wp, hp) {
     var c = RectDom.measureCtx || (RectDom.measureCtx = document.createElement('canvas').getContext('2d'));
@@ -332,6 +432,7 @@ mergeInto(LibraryManager.library, {
   rectdom_canvas_fill: function(id, x, y, w, h, rgb) {
     var el = RectDom.els[id];
     if (!el) return;
+    RectDom.painted(el);
     var c = el.getContext('2d');
     c.fillStyle = '#' + ('00000' + rgb.toString(16)).slice(-6);
     c.fillRect(x, y, w, h);
@@ -340,6 +441,7 @@ mergeInto(LibraryManager.library, {
     var el = RectDom.els[id];
     if (!el) return;
     // A view of the program's memory: putImageData copies it anyway.
+    RectDom.painted(el);
     var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
     el.getContext('2d').putImageData(img, x, y);
   },

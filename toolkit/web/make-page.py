@@ -89,6 +89,9 @@ WASM_LOADER = """<script>
   }
   // Without its script the program cannot even report: the page says so.
   function unpackFailed(e) {
+    // A window the page came with has no program behind it.
+    document.getElementById('rect-host').textContent = '';
+    if (window.rectPrebuilt) window.rectPrebuilt.stop();
     var ended = document.getElementById('rect-ended');
     ended.firstChild.textContent = 'The program could not be unpacked (' + e + ') and has ended with exit code ';
     document.getElementById('rect-exit-code').textContent = '1';
@@ -138,7 +141,19 @@ WASM_LOADER = """<script>
       return all;
     });
   }
-  readAll().then(function(bytes) {
+  // A page that came with its window starts the program in a task after its
+  // load event: the window shows and its first box takes keys while the
+  // program starts, rather than the page's loading (and its first frame)
+  // waiting for the program's start.
+  var prebuilt = document.getElementById('rect-host').hasAttribute('data-pre');
+  function afterLoad() {
+    return new Promise(function(go) {
+      if (!prebuilt || document.readyState === 'complete') go();
+      else window.addEventListener('load', function() { setTimeout(go, 0); }, {once: true});
+    });
+  }
+  Promise.all([readAll(), afterLoad()]).then(function(done) {
+    var bytes = done[0];
     if (bytes.length < wasmBytes) throw new Error('the page is cut short');
     try {
       module = new WebAssembly.Module(bytes.subarray(0, wasmBytes));
