@@ -6,10 +6,14 @@ usage: measure_startup.py RUNS PAGE.html... (each page opened RUNS times)
 
 Each run opens about:blank, then the page. The page's first enabled <input>
 takes the focus as soon as it exists, and the driver keeps pressing "1"
-through the DevTools protocol; the page stamps the first input event with
-performance.now(), which counts from the start of the navigation. A key
-waits in the browser's queue while the page is busy, so the stamp is when the
-page could first take one, not when the driver got round to asking.
+through the DevTools protocol, one press after the other (each returns once
+the page has handled it, about every 3 ms on these machines); it asks the page
+for its stamps only every PRESSES_A_CHECK presses, since a script of the
+driver's waits for the page's load event and for a busy page, and a key
+behind it would be stamped when the driver got round to it. The page stamps
+the first input event with performance.now(), which counts from the start of
+the navigation. "Program running" is when a page that comes with its window
+has handed it to its program (the window host loses data-pre).
 """
 import os
 import statistics
@@ -24,19 +28,27 @@ from selenium.webdriver.chrome.service import Service
 PROBE = """
 window.__firstKey = 0;
 window.__firstBox = 0;
+window.__running = 0;
 document.addEventListener('input', function() {
   if (!window.__firstKey) window.__firstKey = performance.now();
 }, true);
 new MutationObserver(function(changes, observer) {
+  var host = document.getElementById('rect-host');
+  if (host && !host.hasAttribute('data-pre') && host.firstChild && !window.__running)
+    window.__running = performance.now();
   var box = document.querySelector('input:not([disabled])');
   if (!box) return;
   if (!window.__firstBox) window.__firstBox = performance.now();
   if (!(document.activeElement && document.activeElement.tagName === 'INPUT')) box.focus();
-  if (window.__firstKey) observer.disconnect();
 }).observe(document, {childList: true, subtree: true, attributes: true});
 """
 
-DONE = "return window.__firstKey ? [window.__firstKey, window.__firstBox] : null;"
+# The stamps, once the first key is in and, in the calculator's page, the
+# program runs.
+DONE = """return window.__firstKey && (window.__running || !document.getElementById('rect-host'))
+    ? [window.__firstKey, window.__firstBox, window.__running] : null;"""
+
+PRESSES_A_CHECK = 20
 
 BOUND_S = 60  # a page that never takes a key fails the run after this
 
@@ -64,10 +76,12 @@ def one_run(d, url):
         if time.monotonic() > deadline:
             raise RuntimeError("about:blank did not open")
     d.get(url)
+    presses = 0
     while time.monotonic() < deadline:
         key(d, "keyDown")
         key(d, "keyUp")
-        if d.execute_script("return location.href") == url:
+        presses += 1
+        if presses % PRESSES_A_CHECK == 0 and d.execute_script("return location.href") == url:
             got = d.execute_script(DONE)
             if got:
                 return got
@@ -93,10 +107,13 @@ def main():
     for page, runs_of_page in zip(pages, times):
         keys = sorted(t[0] for t in runs_of_page)
         boxes = sorted(t[1] for t in runs_of_page)
+        running = [t[2] for t in runs_of_page if t[2]]
         medians.append(statistics.median(keys))
         print(f"{os.path.basename(page):16} key accepted: median {medians[-1]:7.1f} ms, "
               f"min {keys[0]:7.1f}, max {keys[-1]:7.1f};  first box there: median "
-              f"{statistics.median(boxes):7.1f} ms   ({runs} runs)")
+              f"{statistics.median(boxes):7.1f} ms" +
+              (f"; program running: median {statistics.median(running):7.1f} ms" if running else "") +
+              f"   ({runs} runs)")
     if len(medians) == 2:
         print(f"ratio {os.path.basename(pages[0])} / {os.path.basename(pages[1])}: "
               f"{medians[0] / medians[1]:.2f} (medians of the key times)")

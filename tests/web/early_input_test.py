@@ -7,6 +7,7 @@ box that Tab reached, Backspace, Space on the button, a click into a box and
 on the button). The tests hold the program back: the page's gzip stream
 gives nothing until the test lets it go."""
 import os
+import tempfile
 
 import rectpage
 from rectpage import BrowserTest, CalculatorPage, INPUTS, wait_for
@@ -105,6 +106,34 @@ class EarlyInputTest(BrowserTest):
                     "return document.getElementById('rect-status').textContent"), 10,
                     "the announcement of the press")
                 self.assertIn("18", live)
+
+    def test_a_window_copy_that_does_not_match_the_program_is_mended(self):
+        # A hand-edited page: one box of the copy is a label, and the copy
+        # has an element the program does not make. The program makes its
+        # own box and the stray element goes.
+        with open(rectpage.page_path(), encoding="utf-8") as f:
+            page = f.read()
+        box = page.index('<input class="rect-edit"', page.index('id="rect-host"'))
+        end = page.index(">", box) + 1
+        page = (page[:box] + '<span id="rect-c3">x</span><span id="rect-c999">stray</span>' +
+                page[end:])
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "rectifier.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(page)
+            os.environ["RECT_WEB_PAGE"], saved = path, os.environ.get("RECT_WEB_PAGE")
+            try:
+                p = CalculatorPage(self.browser).wait_started()
+                self.assertIsNone(p.js("return document.getElementById('rect-c999')"))
+                self.assertEqual(p.js("return document.querySelectorAll('#rect-host input').length"), 8)
+                p.enter_inputs(["12", "5", "50", "1"])
+                p.press()
+                wait_for(lambda: p.outputs() == RESULTS, 10, "results")
+            finally:
+                if saved is None:
+                    del os.environ["RECT_WEB_PAGE"]
+                else:
+                    os.environ["RECT_WEB_PAGE"] = saved
 
     def test_the_information_switch_shows_no_window(self):
         p = self.open_held_back("?ih")

@@ -339,10 +339,13 @@ mergeInto(LibraryManager.library, {
       // take the focus from the box the user may be typing in.
       if (!win) return;
       RectDom.adopting = false;
-      var all = el.querySelectorAll('*');
+      // Whatever of the page's copy the program did not take is not its own.
+      var all = Array.prototype.slice.call(el.children);
       for (var i = 0; i < all.length; i++)
-        if (all[i].parentNode === el && !all[i].rectAdopted) el.removeChild(all[i]);
-      setTimeout(RectDom.takeOver, 0);
+        if (all[i].rectId === undefined) el.removeChild(all[i]);
+      // As soon as the start has run on to the loop's first wait: the
+      // page's other tasks (a frame among them) need not come first.
+      Promise.resolve().then(RectDom.takeOver);
     }
     el.style.display = on ? '' : 'none';
     if (win) {
