@@ -37,14 +37,15 @@ for test in tests/web/*_test.py; do
   run "$(basename "$test" .py)" /usr/bin/python3 "$test"
 done
 # The page built with the runtime's checks: the paths where the program waits
-# (start-up, the loop, the report and info boxes) and typing, again. A frame
-# the page cannot resume stops it there with an error instead of going on.
+# (start-up, the loop, the report and info boxes), typing, and what the user
+# did before the program ran, again. A frame the page cannot resume stops it
+# there with an error instead of going on.
 checked=$RECT_WEB_BUILD/checked/rectifier.html
 if [ -f "$RECT_WEB_PAGE" ] && [ ! -f "$checked" ]; then
   echo "-- checked page: $checked is missing (scripts/build-web.sh makes it)"
   failed+=("checked page")
 elif [ -f "$checked" ]; then
-  for test in ending_test keyboard_test; do
+  for test in ending_test keyboard_test early_input_test; do
     run "$test (checked page)" env RECT_WEB_PAGE="$checked" /usr/bin/python3 "tests/web/$test.py"
   done
 fi
