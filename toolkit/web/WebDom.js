@@ -209,7 +209,8 @@ mergeInto(LibraryManager.library, {
       if (el.tagName !== 'INPUT' || el.readOnly || el.disabled || e.altKey || e.ctrlKey || e.metaKey)
         return;
       var s = el.selectionStart | 0, end = el.selectionEnd | 0, n = el.value.length;
-      if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF)) {
+      var typed = RectDom.typed(e);
+      if (typed && typed !== 13 && typed !== 27) {
         el.setRangeText(e.key, s, end, 'end');
       } else if (e.key === 'Backspace' || e.key === 'Delete') {
         if (s === end) {
