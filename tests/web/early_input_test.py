@@ -98,8 +98,7 @@ class EarlyInputTest(BrowserTest):
                 self.assertEqual(p.focused_name(), "EditRipple")
                 self.assertFalse(self.program_runs(p))
                 p.js("window.__letGo()")
-                wait_for(lambda: p.js("return !document.getElementById('rect-host')"
-                                      ".hasAttribute('data-pre')"), 30, "the program")
+                p.wait_taken_over()
                 wait_for(lambda: p.outputs() == RESULTS, 10, "the results of the held press")
                 self.assertEqual([p.value(n) for n in INPUTS], ["12", "5", "50", "1"])
                 live = wait_for(lambda: p.js(
@@ -121,19 +120,12 @@ class EarlyInputTest(BrowserTest):
             path = os.path.join(folder, "rectifier.html")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(page)
-            os.environ["RECT_WEB_PAGE"], saved = path, os.environ.get("RECT_WEB_PAGE")
-            try:
-                p = CalculatorPage(self.browser).wait_started()
-                self.assertIsNone(p.js("return document.getElementById('rect-c999')"))
-                self.assertEqual(p.js("return document.querySelectorAll('#rect-host input').length"), 8)
-                p.enter_inputs(["12", "5", "50", "1"])
-                p.press()
-                wait_for(lambda: p.outputs() == RESULTS, 10, "results")
-            finally:
-                if saved is None:
-                    del os.environ["RECT_WEB_PAGE"]
-                else:
-                    os.environ["RECT_WEB_PAGE"] = saved
+            p = CalculatorPage(self.browser, path=path).wait_started()
+            self.assertIsNone(p.js("return document.getElementById('rect-c999')"))
+            self.assertEqual(p.js("return document.querySelectorAll('#rect-host input').length"), 8)
+            p.enter_inputs(["12", "5", "50", "1"])
+            p.press()
+            wait_for(lambda: p.outputs() == RESULTS, 10, "results")
 
     def test_the_information_switch_shows_no_window(self):
         p = self.open_held_back("?ih")

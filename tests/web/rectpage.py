@@ -114,13 +114,13 @@ class BrowserTest(unittest.TestCase):
 class CalculatorPage:
     """The calculator as the user sees it in the page."""
 
-    def __init__(self, browser, query=""):
+    def __init__(self, browser, query="", path=None):
         from selenium.webdriver.common.by import By
 
         self.By = By
         self.d = browser.driver
         self.layout = layout()
-        self.d.get("file://" + os.path.abspath(page_path()) + query)
+        self.d.get("file://" + os.path.abspath(path or page_path()) + query)
 
     # -- waiting
     def wait_started(self):
@@ -132,6 +132,13 @@ class CalculatorPage:
                                  " !h.hasAttribute('data-pre') &&"
                                  " document.activeElement.tagName === 'INPUT';"),
                  what="the calculator window")
+        return self
+
+    def wait_taken_over(self):
+        """Until the program has taken over the window the page came with,
+        wherever the focus is."""
+        wait_for(lambda: self.js("return !document.getElementById('rect-host')"
+                                 ".hasAttribute('data-pre')"), 30, "the program")
         return self
 
     def js(self, script, *args):
