@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Writes and checks the golden files with the exact model (rectmodel.py).
+
+  golden.py check [--dir DIR]      regenerate in memory, compare byte for byte
+  golden.py generate [--dir DIR]   write the files
+  golden.py batch                  stdin to stdout as `rectcalc --batch` does
+
+The files (DIR defaults to tests/data):
+  conv_golden.tsv     text, the bits of the double the reader gives, the
+                      printed text (or ERROR and the message)
+  network_golden.tsv  U, p, f, I, then the four outputs or ERROR and the message
+  worked_cases.tsv    hand-written rows; only their four output fields are
+                      computed, the names, inputs and comments stay
+
+The inputs of the first two come from make-golden.py's generators and seed,
+so the rows are the very ones the x87 build once recorded. `batch` reads lines
+of four tab-separated inputs; its exit status is 1 when a line failed, as
+rectcalc's.
+"""
+import argparse
+import random
+import runpy
+import sys
+from pathlib import Path
+
+import rectmodel
+
+HERE = Path(__file__).resolve().parent
+DATA = HERE.parent
+
+
+def recorded_inputs():
+    gen = runpy.run_path(str(DATA / "make-golden.py"))
+    rng = random.Random(gen["SEED"])
+    texts = gen["conv_texts"](rng, 4000)
+    rows = gen["network_rows"](rng, 3000)
+    return texts, rows
+
+
+def conv_file(texts):
+    return "".join(rectmodel.conv_row(t) + "\n" for t in texts).encode("utf-8")
+
+
+def network_file(rows):
+    lines = []
+    for row in rows:
+        out, _ = rectmodel.batch_line("\t".join(row).encode("utf-8"))
+        lines.append("\t".join(row) + "\t" + out + "\n")
+    return "".join(lines).encode("utf-8")
+
+
+def worked_cases_file(recorded):
+    """The table with each row's four outputs recomputed."""
+    lines = []
+    for line in recorded.decode("utf-8").split("\n"):
+        if line.startswith("#") or not line:
+            lines.append(line)
+            continue
+        fields = line.split("\t")
+        out, _ = rectmodel.batch_line("\t".join(fields[1:5]).encode("utf-8"))
+        lines.append("\t".join(fields[:5]) + "\t" + out)
+    return "\n".join(lines).encode("utf-8")
+
+
+def expected_files(folder):
+    texts, rows = recorded_inputs()
+    return {
+        "conv_golden.tsv": conv_file(texts),
+        "network_golden.tsv": network_file(rows),
+        "worked_cases.tsv": worked_cases_file((folder / "worked_cases.tsv").read_bytes()),
+    }
+
+
+def compare(name, recorded, modelled):
+    """Prints the first differing row and the number of differing rows."""
+    old = recorded.split(b"\n")
+    new = modelled.split(b"\n")
+    differing = [n for n in range(max(len(old), len(new)))
+                 if n >= len(old) or n >= len(new) or old[n] != new[n]]
+    if not differing:
+        print("%s: %d rows as the model gives them" % (name, modelled.count(b"\n")))
+        return True
+    first = differing[0]
+    show = lambda lines: lines[first].decode("utf-8", "replace") if first < len(lines) else "(none)"
+    print("FAIL: %s: %d rows differ from the model; the first is row %d:" %
+          (name, len(differing), first + 1))
+    print("  recorded: %s" % show(old))
+    print("  model:    %s" % show(new))
+    return False
+
+
+def check(folder):
+    same = True
+    for name, modelled in expected_files(folder).items():
+        same = compare(name, (folder / name).read_bytes(), modelled) and same
+    return 0 if same else 1
+
+
+def generate(folder):
+    for name, modelled in expected_files(folder).items():
+        (folder / name).write_bytes(modelled)
+        print("wrote %s (%d rows)" % (folder / name, modelled.count(b"\n")))
+    return 0
+
+
+def batch():
+    ok = True
+    out = sys.stdout.buffer
+    data = sys.stdin.buffer.read()
+    lines = data.split(b"\n")
+    if lines[-1] == b"":
+        lines.pop()
+    for line in lines:
+        text, line_ok = rectmodel.batch_line(line)
+        ok = ok and line_ok
+        out.write(text.encode("utf-8") + b"\n")
+    out.flush()
+    return 0 if ok else 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("mode", choices=["check", "generate", "batch"])
+    parser.add_argument("--dir", type=Path, default=DATA, help="folder of the files")
+    args = parser.parse_args()
+    if args.mode == "batch":
+        return batch()
+    return check(args.dir) if args.mode == "check" else generate(args.dir)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
