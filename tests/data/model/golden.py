@@ -4,6 +4,11 @@
   golden.py check [--dir DIR]      regenerate in memory, compare byte for byte
   golden.py generate [--dir DIR]   write the files
   golden.py batch                  stdin to stdout as `rectcalc --batch` does
+  golden.py compare [--rows N] [--seed S] [--] [WRAPPER...] RECTCALC
+                                   the model's batch answers against a
+                                   program's on the recorded inputs and N
+                                   random rows (fixed seed); options go
+                                   before the "--" that a wrapper needs
 
 The files (DIR defaults to tests/data):
   conv_golden.tsv     text, the bits of the double the reader gives, the
@@ -20,6 +25,7 @@ rectcalc's.
 import argparse
 import random
 import runpy
+import subprocess
 import sys
 from pathlib import Path
 
@@ -29,8 +35,12 @@ HERE = Path(__file__).resolve().parent
 DATA = HERE.parent
 
 
+def input_generators():
+    return runpy.run_path(str(DATA / "make-golden.py"))
+
+
 def recorded_inputs():
-    gen = runpy.run_path(str(DATA / "make-golden.py"))
+    gen = input_generators()
     rng = random.Random(gen["SEED"])
     texts = gen["conv_texts"](rng, 4000)
     rows = gen["network_rows"](rng, 3000)
@@ -78,7 +88,7 @@ def compare(name, recorded, modelled):
     differing = [n for n in range(max(len(old), len(new)))
                  if n >= len(old) or n >= len(new) or old[n] != new[n]]
     if not differing:
-        print("%s: %d rows as the model gives them" % (name, modelled.count(b"\n")))
+        print("%s: all %d lines as the model gives them" % (name, modelled.count(b"\n")))
         return True
     first = differing[0]
     show = lambda lines: lines[first].decode("utf-8", "replace") if first < len(lines) else "(none)"
@@ -118,13 +128,74 @@ def batch():
     return 0 if ok else 1
 
 
+# Lines that are not four fields, and a line ending in CR (kept off the
+# generated rows, which never hold them).
+ODD_LINES = [b"", b"12", b"12\t5\t50", b"12\t5\t50\t1\t", b"12\t5\t50\t1\r", b"\t\t\t\t",
+             b"12\t5\t50\t1\r\r", b"1e309\t5\t50\t1\r"]
+
+
+def compare_lines(command, rows, seed):
+    """Model against program, line by line: every input line of the golden
+    network file, the worked cases, ODD_LINES and `rows` random rows."""
+    recorded = (DATA / "network_golden.tsv").read_bytes().split(b"\n")[:-1]
+    lines = [b"\t".join(line.split(b"\t")[:4]) for line in recorded]
+    for line in (DATA / "worked_cases.tsv").read_bytes().split(b"\n"):
+        if line and not line.startswith(b"#"):
+            lines.append(b"\t".join(line.split(b"\t")[1:5]))
+    lines += ODD_LINES
+    gen = input_generators()
+    lines += ["\t".join(r).encode("utf-8") for r in gen["network_rows"](random.Random(seed), rows)]
+
+    done = subprocess.run(command + ["--batch", "--quiet"], input=b"".join(l + b"\n" for l in lines),
+                          stdout=subprocess.PIPE, check=False)
+    got = done.stdout.replace(b"\r\n", b"\n").split(b"\n")
+    if got and got[-1] == b"":
+        got.pop()
+    differing = 0
+    all_ok = True
+    for n, line in enumerate(lines):
+        want, ok = rectmodel.batch_line(line)
+        all_ok = all_ok and ok
+        have = got[n].decode("utf-8", "replace") if n < len(got) else "(no line)"
+        if have != want:
+            differing += 1
+            if differing <= 5:
+                print("FAIL: line %d: %r\n  model:   %s\n  program: %s" % (n + 1, line, want, have))
+    if len(got) != len(lines):
+        print("FAIL: the program wrote %d lines for %d" % (len(got), len(lines)))
+        differing += 1
+    if done.returncode != (0 if all_ok else 1):
+        print("FAIL: the program exited with %d, the model's rule says %d" %
+              (done.returncode, 0 if all_ok else 1))
+        differing += 1
+    if differing:
+        print("FAIL: %d differences in %d lines" % (differing, len(lines)))
+        return 1
+    print("model and %s agree on %d batch lines (%d random, seed %d)" %
+          (Path(command[-1]).name, len(lines), rows, seed))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("mode", choices=["check", "generate", "batch"])
+    parser.add_argument("mode", choices=["check", "generate", "batch", "compare"])
+    parser.add_argument("command", nargs="*", help="compare: [WRAPPER...] RECTCALC")
     parser.add_argument("--dir", type=Path, default=DATA, help="folder of the files")
-    args = parser.parse_args()
+    parser.add_argument("--rows", type=int, default=3000, help="compare: random rows")
+    parser.add_argument("--seed", type=int, default=20270101, help="compare: their seed")
+    argv = sys.argv[1:]
+    wrapped = []
+    if "--" in argv:  # what follows is the command, its own options included
+        wrapped = argv[argv.index("--") + 1:]
+        argv = argv[:argv.index("--")]
+    args = parser.parse_intermixed_args(argv)
+    args.command += wrapped
+    if (args.mode == "compare") != bool(args.command):
+        parser.error("a program to run goes with compare, and only with it")
     if args.mode == "batch":
         return batch()
+    if args.mode == "compare":
+        return compare_lines(args.command, args.rows, args.seed)
     return check(args.dir) if args.mode == "check" else generate(args.dir)
 
 

@@ -30,7 +30,7 @@ class Format:
     def __init__(self, bits, lowest_quantum, overflow_exponent):
         self.bits = bits
         self.lowest_quantum = lowest_quantum
-        self.limit = Fraction(2) ** overflow_exponent
+        self.overflow_exponent = overflow_exponent
 
 
 # x87 extended: explicit integer bit, 15-bit exponent (bias 16383).
@@ -43,10 +43,12 @@ def round_to(value, fmt):
     """value rounded to fmt, nearest with ties to even; FloatOverflow when
     the rounded magnitude does not fit. Tiny values become subnormal or 0
     silently (underflow is masked in the program)."""
-    if value == 0:
-        return Fraction(0)
-    negative = value < 0
-    num = abs(value.numerator)
+    num = value.numerator
+    if num == 0:
+        return value
+    negative = num < 0
+    if negative:
+        num = -num
     den = value.denominator
     # 2**e <= num/den < 2**(e+1)
     e = num.bit_length() - den.bit_length()
@@ -54,17 +56,20 @@ def round_to(value, fmt):
         e -= 1
     quantum = max(e - (fmt.bits - 1), fmt.lowest_quantum)
     if quantum >= 0:
-        whole, rest = divmod(num, den << quantum)
-        twice_rest, unit = 2 * rest, den << quantum
+        unit = den << quantum
+        whole, rest = divmod(num, unit)
     else:
+        unit = den
         whole, rest = divmod(num << -quantum, den)
-        twice_rest, unit = 2 * rest, den
-    if twice_rest > unit or (twice_rest == unit and whole & 1):
+    if 2 * rest > unit or (2 * rest == unit and whole & 1):
         whole += 1
-    result = Fraction(whole << quantum) if quantum >= 0 else Fraction(whole, 1 << -quantum)
-    if result >= fmt.limit:
+    # The rounded magnitude is whole * 2**quantum; it may have carried into
+    # the next power of two.
+    if whole and whole.bit_length() - 1 + quantum >= fmt.overflow_exponent:
         raise FloatOverflow(OVERFLOW_MESSAGE)
-    return -result if negative else result
+    if negative:
+        whole = -whole
+    return Fraction(whole << quantum) if quantum >= 0 else Fraction(whole, 1 << -quantum)
 
 
 def ext(value):
@@ -72,13 +77,13 @@ def ext(value):
 
 
 def dbl(value):
-    """Rounded to a double and kept as one (a Python float holds it exactly)."""
-    return float(round_to(value, DOUBLE))
+    """Rounded to a double, still as an exact rational."""
+    return round_to(value, DOUBLE)
 
 
-def q(double):
-    """The exact value of a stored double."""
-    return Fraction(double)
+def as_float(value):
+    """A double's exact value as a Python float (which holds it exactly)."""
+    return float(value)
 
 
 def double_bits(double):
@@ -147,15 +152,15 @@ def str_to_real(text):
             point_seen = True
         elif 0x30 <= c <= 0x39:
             if not point_seen:
-                result = q(dbl(ext(ext(ext(result * 10) + c) - 48)))
+                result = dbl(ext(ext(ext(result * 10) + c) - 48))
             else:
-                scale = q(dbl(ext(TENTH * scale)))
-                result = q(dbl(ext(ext((c - 48) * scale) + result)))
+                scale = dbl(ext(TENTH * scale))
+                result = dbl(ext(ext((c - 48) * scale) + result))
         elif c in (0x45, 0x65):  # 'E', 'e'
             exponent = str_to_int(text[i + 1:])
-            result = q(dbl(ext(power_of_ten(exponent) * result)))
+            result = dbl(ext(power_of_ten(exponent) * result))
             break
-    value = float(result)
+    value = as_float(result)
     return -value if negative else value
 
 
@@ -170,7 +175,7 @@ def real_to_str(double):
     if double == 0:
         return "0"
     negative = double < 0
-    x = abs(q(double))
+    x = abs(Fraction(double))
     p = 15
     scaled_up = False
     while x < FIVE_E12:
@@ -212,10 +217,10 @@ def conv_row(text):
     return "%s\t%s\t%s" % (text, double_bits(value), real_to_str(value))
 
 
-C_6_28 = q(dbl(Fraction("6.28")))
-C_1_5 = q(dbl(Fraction("1.5")))
-C_1_45 = q(dbl(Fraction("1.45")))
-C_1_3 = q(dbl(Fraction("1.3")))
+C_6_28 = dbl(Fraction("6.28"))
+C_1_5 = dbl(Fraction("1.5"))
+C_1_45 = dbl(Fraction("1.45"))
+C_1_3 = dbl(Fraction("1.3"))
 C_1E8 = Fraction(100000000)
 
 
@@ -225,10 +230,10 @@ def press(u, p, f, i):
     capacitance, capacitor voltage. FloatOverflow ends the press."""
 
     def read(text):
-        return q(str_to_real(text))
+        return Fraction(str_to_real(text))
 
     def times(a, b):
-        return q(dbl(ext(a * b)))
+        return dbl(ext(a * b))
 
     # The hub's order: Math1 .. Math8; each operand 1 is read before operand 2.
     m1 = times(read(u), C_6_28)
@@ -238,12 +243,12 @@ def press(u, p, f, i):
     m3 = times(a, read(f))
     a = read(i)
     divisor = m3
-    m4 = Fraction(0) if divisor == 0 else q(dbl(ext(a / divisor)))  # null reads as 0
+    m4 = Fraction(0) if divisor == 0 else dbl(ext(a / divisor))  # null reads as 0
     capacitance = times(m4, C_1E8)
     diode_voltage = times(read(u), C_1_5)
     diode_current = times(read(i), C_1_45)
     capacitor_voltage = times(read(u), C_1_3)
-    return [real_to_str(float(v))
+    return [real_to_str(as_float(v))
             for v in (diode_voltage, diode_current, capacitance, capacitor_voltage)]
 
 
