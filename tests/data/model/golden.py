@@ -4,10 +4,12 @@
   golden.py check [--dir DIR]      regenerate in memory, compare byte for byte
   golden.py generate [--dir DIR]   write the files
   golden.py batch                  stdin to stdout as `rectcalc --batch` does
-  golden.py compare [--rows N] [--seed S] [--] [WRAPPER...] RECTCALC
+  golden.py compare [--rows N] [--seed S] [--conv CONV_ROWS] [--] [WRAPPER...] RECTCALC
                                    the model's batch answers against a
                                    program's on the recorded inputs and N
-                                   random rows (fixed seed); options go
+                                   random rows (fixed seed); with --conv
+                                   also the reader and printer rows of a
+                                   build's tests/conv_golden_rows; options go
                                    before the "--" that a wrapper needs
 
 The files (DIR defaults to tests/data):
@@ -134,6 +136,43 @@ ODD_LINES = [b"", b"12", b"12\t5\t50", b"12\t5\t50\t1\t", b"12\t5\t50\t1\r", b"\
              b"12\t5\t50\t1\r\r", b"1e309\t5\t50\t1\r"]
 
 
+# Rows whose printed outputs show that a node's product or quotient is
+# rounded to extended first and then to a double: rounded once, straight to
+# a double, one digit of the capacitance or the capacitor voltage changes.
+# The golden files hold no such row.
+ROUNDED_TWICE_ROWS = [b"63.928095794545648\t5\t50\t1", b"767.57672572580577\t5\t50\t1",
+                      b"266.94097114926433\t1\t50\t8.26117", b"118.97056770424507\t18\t50\t5.1759",
+                      b"26.27736332419061\t15\t60\t6.40747"]
+# Texts whose read double differs by one unit when the power of ten times the
+# digits is rounded once instead of twice.
+ROUNDED_TWICE_TEXTS = ["42213819990543e-264", "7e-261", "18688218143e-63"]
+
+
+def compare_conv(program, rows, seed):
+    """The reader and the printer against a program that writes conv rows
+    (tests/conv_golden_rows of a build): the recorded texts, the texts above
+    and `rows` random texts."""
+    texts, _ = recorded_inputs()
+    gen = input_generators()
+    texts = texts + ROUNDED_TWICE_TEXTS + gen["conv_texts"](random.Random(seed), rows)
+    done = subprocess.run([program], input="".join(t + "\n" for t in texts).encode("utf-8"),
+                          stdout=subprocess.PIPE, check=False)
+    got = done.stdout.decode("utf-8", "replace").split("\n")
+    differing = sum(1 for n, t in enumerate(texts)
+                    if n >= len(got) or got[n] != rectmodel.conv_row(t))
+    if done.returncode != 0 or len(got) != len(texts) + 1 or differing:
+        first = next((n for n, t in enumerate(texts)
+                      if n >= len(got) or got[n] != rectmodel.conv_row(t)), None)
+        print("FAIL: %s (exit %d): %d of %d texts differ from the model" %
+              (Path(program).name, done.returncode, differing, len(texts)))
+        if first is not None:
+            print("  model:   %s\n  program: %s" %
+                  (rectmodel.conv_row(texts[first]), got[first] if first < len(got) else "(none)"))
+        return 1
+    print("model and %s agree on %d texts" % (Path(program).name, len(texts)))
+    return 0
+
+
 def compare_lines(command, rows, seed):
     """Model against program, line by line: every input line of the golden
     network file, the worked cases, ODD_LINES and `rows` random rows."""
@@ -142,7 +181,7 @@ def compare_lines(command, rows, seed):
     for line in (DATA / "worked_cases.tsv").read_bytes().split(b"\n"):
         if line and not line.startswith(b"#"):
             lines.append(b"\t".join(line.split(b"\t")[1:5]))
-    lines += ODD_LINES
+    lines += ODD_LINES + ROUNDED_TWICE_ROWS
     gen = input_generators()
     lines += ["\t".join(r).encode("utf-8") for r in gen["network_rows"](random.Random(seed), rows)]
 
@@ -183,6 +222,7 @@ def main():
     parser.add_argument("--dir", type=Path, default=DATA, help="folder of the files")
     parser.add_argument("--rows", type=int, default=3000, help="compare: random rows")
     parser.add_argument("--seed", type=int, default=20270101, help="compare: their seed")
+    parser.add_argument("--conv", help="compare: also a program that writes conv rows")
     argv = sys.argv[1:]
     wrapped = []
     if "--" in argv:  # what follows is the command, its own options included
@@ -195,7 +235,10 @@ def main():
     if args.mode == "batch":
         return batch()
     if args.mode == "compare":
-        return compare_lines(args.command, args.rows, args.seed)
+        failed = compare_lines(args.command, args.rows, args.seed)
+        if args.conv:
+            failed = compare_conv(args.conv, args.rows, args.seed) or failed
+        return failed
     return check(args.dir) if args.mode == "check" else generate(args.dir)
 
 
