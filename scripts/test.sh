@@ -20,6 +20,10 @@ bash scripts/lint.sh build
 echo "== unit and command-line tests"
 ctest --test-dir build -L 'unit|cli' --output-on-failure -j "$JOBS"
 
+echo "== golden files against the exact model (rationals; reader, printer, network)"
+/usr/bin/python3 tests/data/model/golden.py check
+/usr/bin/python3 tests/data/model/golden.py compare --conv build/tests/conv_golden_rows build/bin/rectcalc
+
 echo "== sanitized build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DRECT_SANITIZE=ON -DRECT_BUILD_BENCH=OFF -DRECT_BUILD_GUI=OFF \
   -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -15,6 +15,9 @@ program gives the same files:
 
 Every later build must reproduce both byte for byte (tests/data/check-network-
 golden.sh and the conv_golden_test unit test), on every processor.
+
+Without an x87 build, tests/data/model/golden.py writes the same files from an
+exact model, with the inputs made here (`generate`), and checks them (`check`).
 """
 import random
 import struct

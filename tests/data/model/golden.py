@@ -31,7 +31,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-import rectmodel
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+import rectmodel  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 DATA = HERE.parent
