@@ -119,15 +119,16 @@ def generate(folder):
 def batch():
     ok = True
     out = sys.stdout.buffer
-    data = sys.stdin.buffer.read()
-    lines = data.split(b"\n")
-    if lines[-1] == b"":
-        lines.pop()
-    for line in lines:
-        text, line_ok = rectmodel.batch_line(line)
-        ok = ok and line_ok
-        out.write(text.encode("utf-8") + b"\n")
-    out.flush()
+    try:
+        for line in sys.stdin.buffer:  # split at b"\n" only, a last line without one counts
+            text, line_ok = rectmodel.batch_line(line[:-1] if line.endswith(b"\n") else line)
+            ok = ok and line_ok
+            out.write(text.encode("utf-8") + b"\n")
+        out.flush()
+    except OSError as failure:  # a closed pipe or a full disk: say so, as rectcalc does
+        sys.stderr.write("golden.py: %s\n" % failure)
+        sys.stdout = None  # nothing more to flush at exit
+        return 3
     return 0 if ok else 1
 
 
