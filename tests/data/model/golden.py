@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes and checks the golden files with the exact model (rectmodel.py).
 
-  golden.py check [--dir DIR]      regenerate in memory, compare byte for byte
+  golden.py check [--dir DIR]      the model's examples (examples.py), then
+                                   regenerate in memory, compare byte for byte
   golden.py generate [--dir DIR]   write the files
   golden.py batch                  stdin to stdout as `rectcalc --batch` does
   golden.py compare [--rows N] [--seed S] [--conv CONV_ROWS] [--] [WRAPPER...] RECTCALC
@@ -32,6 +33,7 @@ import sys
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+import examples  # noqa: E402
 import rectmodel  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
@@ -104,6 +106,14 @@ def compare(name, recorded, modelled):
 
 def check(folder):
     same = True
+    wrong = examples.failures()
+    for line in wrong[:10]:
+        print("FAIL: model example: %s" % line)
+    if wrong:
+        print("FAIL: %d of the model's %d examples" % (len(wrong), examples.count()))
+        same = False
+    else:
+        print("model: all %d of its examples" % examples.count())
     for name, modelled in expected_files(folder).items():
         same = compare(name, (folder / name).read_bytes(), modelled) and same
     return 0 if same else 1
