@@ -97,8 +97,8 @@ def compare(name, recorded, modelled):
         return True
     first = differing[0]
     show = lambda lines: lines[first].decode("utf-8", "replace") if first < len(lines) else "(none)"
-    print("FAIL: %s: %d rows differ from the model; the first is row %d:" %
-          (name, len(differing), first + 1))
+    print("FAIL: %s: %d of %d lines differ from the model; the first is line %d:" %
+          (name, len(differing), len(new) - 1, first + 1))
     print("  recorded: %s" % show(old))
     print("  model:    %s" % show(new))
     return False
