@@ -75,10 +75,9 @@ std::string ZeroDivisorCause(const TRectifierNet& net) {
         }
     }
     constexpr const char* kDivisor = "U \xC3\x97 6.28 \xC3\x97 p \xC3\x97 f"; // UTF-8 signs
-    const std::string why = zero.empty()
-                                ? std::string(kDivisor) + " underflows to zero"
-                                : zero + (count == 1 ? " reads" : " read") + " as 0, so " +
-                                      kDivisor + " is zero";
+    const std::string why = zero.empty() ? std::string(kDivisor) + " underflows to zero"
+                                         : zero + (count == 1 ? " reads" : " read") + " as 0, so " +
+                                               kDivisor + " is zero";
     return why;
 }
 

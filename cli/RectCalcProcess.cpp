@@ -95,8 +95,8 @@ void FlushBeforeMessage(TOutput& out) {
 } // namespace
 
 std::string StreamErrorText(bool writing, int error) {
-    std::string text = writing ? "rectcalc: cannot write standard output"
-                               : "rectcalc: cannot read standard input";
+    std::string text =
+        writing ? "rectcalc: cannot write standard output" : "rectcalc: cannot read standard input";
     const char* why = nullptr;
     switch (error) {
     case 0:

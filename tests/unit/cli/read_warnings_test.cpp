@@ -68,8 +68,9 @@ TEST_F(ReadWarningsTest, WarningNamesTheInputAndTheValueRead) {
               "U \"12,5\" read as 125: the comma is not a decimal point here and was skipped");
     EXPECT_EQ(ReadWarning("p", "abc"), "p \"abc\" read as 0: skipped \"abc\"; it has no digits");
     EXPECT_EQ(ReadWarning("f", "50"), "");
-    EXPECT_EQ(ReadWarning("U", "1e4294967296"),
-              "U \"1e4294967296\" read as 1: the exponent \"4294967296\" wrapped around to 0" MODULO);
+    EXPECT_EQ(
+        ReadWarning("U", "1e4294967296"),
+        "U \"1e4294967296\" read as 1: the exponent \"4294967296\" wrapped around to 0" MODULO);
     // A skip that changes the order of magnitude past the range of a double.
     EXPECT_EQ(ReadWarning("I", "10,e308"),
               "I \"10,e308\" read as a number beyond the range of a double: the comma is not a "
