@@ -14,12 +14,36 @@
 
 #ifdef _WIN32
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+// The C library's errno for a failed write or read; on Windows the system's
+// own code tells more (a closed pipe leaves errno at EINVAL).
+int FailureCause() {
+    const int error = errno;
+#ifdef _WIN32
+    switch (GetLastError()) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    default:
+        break;
+    }
+#endif
+    return error;
+}
 
 // Standard output and error through the C library: stdout keeps its buffer
 // until Flush (or until the buffer is full), stderr writes at once. Only
@@ -29,20 +53,26 @@ class TFileOutput final : public TOutput {
   public:
     TFileOutput(std::FILE* file, bool report) : File(file), Report(report) {}
     void Write(std::string_view bytes) override {
-        errno = 0;
+        Clear();
         if (std::fwrite(bytes.data(), 1, bytes.size(), File) != bytes.size())
             Failed();
     }
     void Flush() override {
-        errno = 0;
+        Clear();
         if (std::fflush(File) != 0)
             Failed();
     }
 
   private:
+    static void Clear() {
+        errno = 0;
+#ifdef _WIN32
+        SetLastError(0);
+#endif
+    }
     void Failed() const {
         if (Report)
-            throw TStreamError(StreamErrorText(true, errno));
+            throw TStreamError(StreamErrorText(true, FailureCause()));
     }
 
     std::FILE* File;
@@ -56,13 +86,14 @@ class TStandardInput final : public TInput {
     std::size_t Read(char* buffer, std::size_t size) override {
         for (;;) {
 #ifdef _WIN32
+            SetLastError(0);
             const int got = _read(0, buffer, static_cast<unsigned>(size));
 #else
             const ssize_t got = read(STDIN_FILENO, buffer, size);
 #endif
             if (got >= 0)
                 return static_cast<std::size_t>(got);
-            const int error = errno;
+            const int error = FailureCause();
             if (error == EINTR)
                 continue;
 #ifndef _WIN32
