@@ -56,29 +56,26 @@ void AddPart(std::vector<TExtraRow>& rows, std::vector<std::string>& warnings, c
     }
 }
 
-// Why the capacitance shows 0 although a current flows (then no finite
-// capacitor meets the requirement): the divisor
-// U x 6.28 x p x f is zero (Math4's result is null, and Math5 reads that as
-// 0). Empty when the 0 is a true answer or the capacitance is not 0.
+// Why the capacitance shows 0 although a current flows, so that no finite
+// capacitor meets the requirement: its divisor U x 6.28 x p x f is zero
+// (Math4's result is null, which Math5 reads as 0). Empty when the 0 is a
+// true answer or the capacitance is not 0.
 std::string ZeroDivisorCause(const TRectifierNet& net) {
     if (!net.Math[3].ResultIsNull || StrToReal(net.EditCurrent.Text.view()) == 0)
         return "";
-    std::string zero;
-    std::size_t count = 0;
+    constexpr const char* kDivisor = "U \xC3\x97 6.28 \xC3\x97 p \xC3\x97 f"; // UTF-8 signs
     const TStandInEdit* factors[] = {&net.EditVoltage, &net.EditRipple, &net.EditFrequency};
     const char* names[] = {"U", "p", "f"};
-    for (int n = 0; n < 3; ++n) {
-        if (StrToReal(factors[n]->Text.view()) == 0) {
-            zero += zero.empty() ? "" : " and ";
-            zero += names[n];
-            ++count;
-        }
-    }
-    constexpr const char* kDivisor = "U \xC3\x97 6.28 \xC3\x97 p \xC3\x97 f"; // UTF-8 signs
-    const std::string why = zero.empty() ? std::string(kDivisor) + " underflows to zero"
-                                         : zero + (count == 1 ? " reads" : " read") + " as 0, so " +
-                                               kDivisor + " is zero";
-    return why;
+    std::vector<const char*> zero;
+    for (int n = 0; n < 3; ++n)
+        if (StrToReal(factors[n]->Text.view()) == 0)
+            zero.push_back(names[n]);
+    if (zero.empty())
+        return std::string(kDivisor) + " underflows to zero";
+    std::string list;
+    for (std::size_t n = 0; n < zero.size(); ++n)
+        list += std::string(n == 0 ? "" : n + 1 == zero.size() ? " and " : ", ") + zero[n];
+    return list + (zero.size() == 1 ? " reads" : " read") + " as 0, so " + kDivisor + " is zero";
 }
 
 } // namespace

@@ -167,6 +167,7 @@ TEST_F(RectCalcOptionsTest, ZeroDivisorSaysNoFiniteCapacitorMeetsTheRequirement)
         {{"12", "5", "-0", "1"}, prefix + "f reads as 0, so " + divisor + " is zero)\n"},
         {{"12", "1e-400", "50", "1"}, prefix + "p reads as 0, so " + divisor + " is zero)\n"},
         {{"0", "5", "0", "1"}, prefix + "U and f read as 0, so " + divisor + " is zero)\n"},
+        {{"0", "0", "-0", "1"}, prefix + "U, p and f read as 0, so " + divisor + " is zero)\n"},
         {{"1e-200", "1e-200", "50", "1"}, prefix + divisor + " underflows to zero)\n"},
         {{"12", "0", "50", "0"}, ""},
         // After the reading warning that explains the 0.
