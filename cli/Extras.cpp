@@ -11,6 +11,10 @@ constexpr const char* kVolt = "\xC2";               // "В"
 constexpr const char* kAmpere = "\xC0";             // "А"
 constexpr const char* kMicrofarad = "\xEC\xEA\xD4"; // "мкФ"
 
+// "Ёмкость конденсатора, не менее", the window's row
+constexpr const char* kMinimumCapacitance =
+    "\xA8\xEC\xEA\xEE\xF1\xF2\xFC \xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0\xE0, "
+    "\xED\xE5 \xEC\xE5\xED\xE5\xE5";
 // "Стандартная ёмкость"
 constexpr const char* kStandardCapacitance =
     "\xD1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xE0\xFF \xB8\xEC\xEA\xEE\xF1\xF2\xFC";
@@ -52,6 +56,28 @@ void AddPart(std::vector<TExtraRow>& rows, std::vector<std::string>& warnings, c
     }
 }
 
+// Why the capacitance shows 0 although a current flows, so that no finite
+// capacitor meets the requirement: its divisor U x 6.28 x p x f is zero
+// (Math4's result is null, which Math5 reads as 0). Empty when the 0 is a
+// true answer or the capacitance is not 0.
+std::string ZeroDivisorCause(const TRectifierNet& net) {
+    if (!net.Math[3].ResultIsNull || StrToReal(net.EditCurrent.Text.view()) == 0)
+        return "";
+    constexpr const char* kDivisor = "U \xC3\x97 6.28 \xC3\x97 p \xC3\x97 f"; // UTF-8 signs
+    const TStandInEdit* factors[] = {&net.EditVoltage, &net.EditRipple, &net.EditFrequency};
+    const char* names[] = {"U", "p", "f"};
+    std::vector<const char*> zero;
+    for (int n = 0; n < 3; ++n)
+        if (StrToReal(factors[n]->Text.view()) == 0)
+            zero.push_back(names[n]);
+    if (zero.empty())
+        return std::string(kDivisor) + " underflows to zero";
+    std::string list;
+    for (std::size_t n = 0; n < zero.size(); ++n)
+        list += std::string(n == 0 ? "" : n + 1 == zero.size() ? " and " : ", ") + zero[n];
+    return list + (zero.size() == 1 ? " reads" : " read") + " as 0, so " + kDivisor + " is zero";
+}
+
 } // namespace
 
 std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& options,
@@ -60,12 +86,24 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
     const TRectifierOutputs out = net.Outputs();
     // Math5 holds the capacitance exactly as its box shows it.
     const double capacitance = net.Math[4].ResultValue;
+    const std::string zeroDivisor = ZeroDivisorCause(net);
+    if (!zeroDivisor.empty())
+        warnings.push_back(Cp1251ToUtf8(kMinimumCapacitance) +
+                           ": 0, but no finite capacitor meets the requirement (" + zeroDivisor +
+                           ")");
     if (options.Parts) {
         const std::string need = CapacitanceRequirement(capacitance, options.Tolerance);
-        AddPart(rows, warnings, kStandardCapacitance, kMicrofarad,
-                need.empty() ? TPartChoice{"", "the requirement is out of range"}
-                             : PickESeries(options.Series, need),
-                need);
+        if (!zeroDivisor.empty()) {
+            warnings.push_back(Cp1251ToUtf8(kStandardCapacitance) +
+                               ": no value, no finite capacitor meets the requirement (" +
+                               zeroDivisor + ")");
+            rows.push_back({kStandardCapacitance, "-", kMicrofarad});
+        } else {
+            AddPart(rows, warnings, kStandardCapacitance, kMicrofarad,
+                    need.empty() ? TPartChoice{"", "the requirement is out of range"}
+                                 : PickESeries(options.Series, need),
+                    need);
+        }
         const std::string capacitorVoltage(out.CapacitorVoltage.view());
         AddPart(rows, warnings, kRatedCapacitorVoltage, kVolt,
                 PickRated(TRatedList::CapacitorVoltage, capacitorVoltage), capacitorVoltage);

@@ -26,7 +26,8 @@ struct TExtraRow {
 };
 
 // The extra rows for a network that has just been pressed without a fault,
-// parts first, then ripple; warnings for every "-" go to warnings.
+// parts first, then ripple; warnings for every "-" go to warnings, after one
+// on a capacitance of 0 that no finite capacitor meets (its divisor is zero).
 std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& options,
                                  std::vector<std::string>& warnings);
 

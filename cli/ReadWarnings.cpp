@@ -4,12 +4,36 @@
 #include "share/Share.h"
 #include "text/Cp1251.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr std::size_t kQuoteLimit = 40;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// The exponent as the reader takes it (its digits modulo 2^32, then the sign,
+// as a 32-bit signed integer), and whether that differs from the digits' own
+// value. sign is the sign character or 0; digits holds digits only.
+bool ExponentWraps(char sign, std::string_view digits, std::int32_t& read) {
+    std::uint32_t modular = 0;
+    for (const char c : digits)
+        modular = modular * 10u + static_cast<std::uint32_t>(c - '0');
+    if (sign == '-')
+        modular = 0u - modular;
+    read = static_cast<std::int32_t>(modular);
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return false;
+    const std::string_view significant = digits.substr(first);
+    if (significant.size() > 10)
+        return true;
+    std::uint64_t exact = 0;
+    for (const char c : significant)
+        exact = exact * 10u + static_cast<std::uint64_t>(c - '0');
+    return exact > (sign == '-' ? 2147483648u : 2147483647u);
 }
 
 } // namespace
@@ -41,6 +65,7 @@ std::vector<std::string> ReadNotes(std::string_view text) {
     std::string skipped;
     std::string_view rest;
     const char* stop = nullptr;
+    std::string wrapped;
     bool mantissaDigits = false;
     bool pointSeen = false;
     for (std::size_t i = text.starts_with('-') ? 1 : 0; i < text.size(); ++i) {
@@ -62,6 +87,12 @@ std::vector<std::string> ReadNotes(std::string_view text) {
             const std::size_t digitsStart = j;
             while (j < text.size() && IsDigit(text[j]))
                 ++j;
+            std::int32_t exponent = 0;
+            if (ExponentWraps(digitsStart > i + 1 ? text[i + 1] : 0,
+                              text.substr(digitsStart, j - digitsStart), exponent))
+                wrapped = "the exponent " + Quote(text.substr(i + 1, j - i - 1)) +
+                          " wrapped around to " + std::to_string(exponent) +
+                          " (exponents are read modulo 2^32)";
             rest = text.substr(j);
             stop = j > digitsStart ? "reading stopped after the exponent's digits"
                                    : "the exponent has no digits (taken as 0)";
@@ -79,6 +110,8 @@ std::vector<std::string> ReadNotes(std::string_view text) {
         notes.emplace_back("the comma is not a decimal point here and was skipped");
     if (!skipped.empty())
         notes.push_back("skipped " + Quote(skipped));
+    if (!wrapped.empty())
+        notes.push_back(wrapped);
     if (stop)
         notes.push_back(std::string(stop) + (rest.empty() ? "" : ", ignored " + Quote(rest)));
     if (!mantissaDigits)

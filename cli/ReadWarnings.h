@@ -1,5 +1,6 @@
 // What the lenient number reader did with a text that is not a clean number:
-// the bytes it skipped, where it stopped early, a text with no digits. The
+// the bytes it skipped, an exponent too long for 32 bits that wrapped around,
+// where it stopped early, a text with no digits. The
 // reader itself never complains (the window shows no message); rectcalc
 // prints these on standard error. Texts are Windows-1251; the notes are
 // English with the quoted fragments in UTF-8.
@@ -9,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-// One note per finding, in this order: comma, other skipped bytes, early
-// stop, no digits. Empty for a clean number.
+// One note per finding, in this order: comma, other skipped bytes, wrapped
+// exponent, early stop, no digits. Empty for a clean number.
 std::vector<std::string> ReadNotes(std::string_view text);
 
 // `U "12,5" read as 125: the comma is not a decimal point here`, or "" when

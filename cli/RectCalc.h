@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,20 @@ struct TExtraOptions;
 constexpr int kExitOk = 0;
 constexpr int kExitFault = 1; // a calculation faulted (or a batch line was wrong)
 constexpr int kExitUsage = 2;
+constexpr int kExitStream = 3; // standard output could not be written, or input read
+
+// What an output or input throws when the system refuses a write, a flush or
+// a read: the command stops at once, what was written before stays, and the
+// process ends with kExitStream after printing what().
+class TStreamError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// "rectcalc: cannot write standard output: ..." for the errno value of a
+// failed write (writing true) or read; the common causes in words of our
+// own, so every build prints the same text.
+std::string StreamErrorText(bool writing, int error);
 
 // The whole process around RunRectCalc: floating-point word, error module,
 // live links, then the command on the standard streams. args excludes the
@@ -25,7 +40,9 @@ constexpr int kExitUsage = 2;
 int RectCalcProcess(const std::vector<std::string>& args);
 
 // Where rectcalc writes. The program's are thin layers over the C files
-// (RectCalcProcess.cpp), so it carries no stream or locale machinery.
+// (RectCalcProcess.cpp), so it carries no stream or locale machinery. The
+// one for standard output throws TStreamError when a write or a flush fails;
+// the one for standard error drops what it cannot write.
 class TOutput {
   public:
     virtual void Write(std::string_view bytes) = 0;
@@ -36,7 +53,8 @@ class TOutput {
 };
 
 // Where --batch reads: Read returns the bytes at hand (at least one, up to
-// size), waiting only when there are none; 0 at the end of the input.
+// size), waiting only when there are none; 0 at the end of the input. A
+// failed read throws TStreamError: it is no end of the input.
 class TInput {
   public:
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
@@ -51,7 +69,9 @@ class TInput {
 int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err);
 
 // The same on standard streams, for callers that have them at hand
-// (RectCalcStreams.cpp; the program itself does not link it).
+// (RectCalcStreams.cpp; the program itself does not link it). A stream that
+// goes bad ends the command as in the program: its message on err, and
+// kExitStream.
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err);
 

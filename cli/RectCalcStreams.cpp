@@ -7,11 +7,16 @@
 
 namespace {
 
+// A stream that has gone bad is a failed read, not the end of the input.
 class TStreamInput final : public TInput {
   public:
     explicit TStreamInput(std::istream& in) : In(in) {}
     std::size_t Read(char* buffer, std::size_t size) override {
+        if (In.bad())
+            throw TStreamError(StreamErrorText(false, 0));
         In.read(buffer, static_cast<std::streamsize>(size));
+        if (In.bad())
+            throw TStreamError(StreamErrorText(false, 0));
         return static_cast<std::size_t>(In.gcount());
     }
 
@@ -21,14 +26,24 @@ class TStreamInput final : public TInput {
 
 class TStreamOutput final : public TOutput {
   public:
-    explicit TStreamOutput(std::ostream& out) : Out(out) {}
+    TStreamOutput(std::ostream& out, bool report) : Out(out), Report(report) {}
     void Write(std::string_view bytes) override {
         Out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        Check();
     }
-    void Flush() override { Out.flush(); }
+    void Flush() override {
+        Out.flush();
+        Check();
+    }
 
   private:
+    void Check() const {
+        if (Report && !Out)
+            throw TStreamError(StreamErrorText(true, 0));
+    }
+
     std::ostream& Out;
+    bool Report;
 };
 
 } // namespace
@@ -36,6 +51,11 @@ class TStreamOutput final : public TOutput {
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err) {
     TStreamInput input(in);
-    TStreamOutput output(out), errors(err);
-    return RunRectCalc(args, input, output, errors);
+    TStreamOutput output(out, true), errors(err, false);
+    try {
+        return RunRectCalc(args, input, output, errors);
+    } catch (const TStreamError& e) {
+        err << e.what() << '\n';
+        return kExitStream;
+    }
 }

@@ -3,7 +3,8 @@
 # network file through `node rectcalc.js --batch`, then a table of command
 # lines (results, warnings, wrong usage, failed calculations, odd batch input)
 # run through both programs, comparing standard output, standard error and the
-# exit status.
+# exit status; then output that cannot be written and input that cannot be
+# read, which must end with status 3.
 #   check-node-rectcalc.sh LINUX_RECTCALC RECTCALC_JS
 # Ends with 77 (skipped) when either program is missing.
 set -uo pipefail
@@ -40,6 +41,8 @@ cases=(
   "negative number argument|-|-12 5 50 1"
   "overflow fails with 1|-|1e4000 5 50 1"
   "zero frequency|-|12 5 0 1"
+  "zero ripple with --parts|-|--parts 12 0 50 1"
+  "wrapped exponents|-|1e4294967296 12e-4294967295 50 1"
   "too few inputs|-|12 5 50"
   "unknown option|-|--bogus 12 5 50 1"
   "bad series|-|--parts --series E7 12 5 50 1"
@@ -80,8 +83,39 @@ for row in "${cases[@]}"; do
   fi
 done
 
+# Standard output that cannot be written and standard input that cannot be
+# read: status 3 and the Linux message. (A closed descriptor cannot be tried
+# here: Node opens /dev/null in its place before the program starts.)
+# name # command run by bash -c with "$@" the program # standard error
+io_cases=0
+while IFS='#' read -r name command message; do
+  io_cases=$((io_cases + 1))
+  bash -c "$command" _ node "$js" 2>"$tmp/err.js"
+  rc_js=$?
+  if [ "$rc_js" != 3 ] || [ "$(cat "$tmp/err.js")" != "$message" ]; then
+    echo "FAIL: $name: status $rc_js, message: $(cat "$tmp/err.js")"
+    failures=$((failures + 1))
+  fi
+done <<CASES
+full disk#"\$@" 12 5 50 1 >/dev/full#rectcalc: cannot write standard output: no space left on the device
+full disk in batch#printf '12\t5\t50\t1\n' | "\$@" --batch >/dev/full#rectcalc: cannot write standard output: no space left on the device
+a folder as input#"\$@" --batch <"$tmp" >/dev/null#rectcalc: cannot read standard input: it is a directory
+write-only input#"\$@" --batch 0>"$tmp/write-only" >/dev/null#rectcalc: cannot read standard input: it is not open for reading
+CASES
+# A reader that has gone: Node ignores SIGPIPE, so endless input must end on
+# the failed write. timeout is only a bound.
+io_cases=$((io_cases + 1))
+yes $'12\t5\t50\t1' 2>/dev/null | timeout 20 node "$js" --batch 2>"$tmp/err.js" | head -n 1 >"$tmp/out.js"
+rc_js=${PIPESTATUS[1]}
+if [ "$rc_js" != 3 ] || [ "$(cat "$tmp/out.js")" != $'18\t1.45\t5307.85562632696\t15.6' ] ||
+  [ "$(cat "$tmp/err.js")" != "rectcalc: cannot write standard output: the pipe has no reader any more" ]; then
+  echo "FAIL: broken pipe: status $rc_js, output $(head -c 100 "$tmp/out.js"), message: $(cat "$tmp/err.js")"
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures difference(s) between rectcalc and rectcalc.js"
   exit 1
 fi
-echo "rectcalc.js: ${#cases[@]} command lines give the Linux bytes and exit status"
+echo "rectcalc.js: ${#cases[@]} command lines give the Linux bytes and exit status;" \
+  "$io_cases failed writes and reads end with status 3"

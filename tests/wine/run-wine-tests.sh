@@ -7,7 +7,8 @@
 # with exit code 0; the shared key-rule table (keyprobe.exe); children of a
 # never-shown window against those of a window shown before (holdprobe.exe);
 # then checks that rectcalc.exe --batch writes exactly the bytes the Linux
-# rectcalc writes. A
+# rectcalc writes, and ends with status 3 when its output cannot be written
+# or its input read. A
 # screenshot of the window is left in build-win/wine-window.png.
 #
 # Needs: g++-mingw-w64-x86-64 wine wine64 xvfb xdotool imagemagick, and the
@@ -404,6 +405,41 @@ check "rectcalc --batch --parts --ripple: the same bytes" "$(cmp "$batch.linux" 
 wine "$EXE_DIR/rectcalc.exe" 12 5 50 1 >"$batch.win" 2>&1
 check "rectcalc U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
 rm -f "$batch" "$batch.linux" "$batch.win" "$RUN_OUT"
+
+# Standard output that cannot be written and standard input that cannot be
+# read: status 3 and a message, as on Linux. The message is a pattern: Wine
+# gives a read of a folder or of a closed input no cause of its own.
+echo "== rectcalc.exe: failed writes and reads"
+io=$(mktemp -d)
+while IFS='#' read -r name command message; do
+  bash -c "$command" _ wine "$EXE_DIR/rectcalc.exe" 2>"$io/err"
+  code=$?
+  check "rectcalc.exe, $name: exit code 3" "$code" 3
+  got=$(cat "$io/err")
+  # shellcheck disable=SC2053
+  [[ $got == $message ]] && got=$message
+  check "rectcalc.exe, $name: message" "$got" "$message"
+done <<CASES
+full disk#"\$@" 12 5 50 1 >/dev/full#rectcalc: cannot write standard output: no space left on the device
+full disk in batch#printf '12\t5\t50\t1\n' | "\$@" --batch >/dev/full#rectcalc: cannot write standard output: no space left on the device
+closed output#"\$@" 12 5 50 1 >&-#rectcalc: cannot write standard output: it is not open for writing
+a folder as input#"\$@" --batch <"$io" >/dev/null#rectcalc: cannot read standard input: *
+closed input#"\$@" --batch <&- >/dev/null#rectcalc: cannot read standard input: *
+write-only input#"\$@" --batch 0>"$io/write-only" >/dev/null#rectcalc: cannot read standard input: it is not open for reading
+CASES
+# A reader that has gone, SIGPIPE ignored: endless input ends at once.
+# timeout is only a bound.
+(
+  trap '' PIPE
+  yes $'12\t5\t50\t1' 2>/dev/null |
+    timeout 20 wine "$EXE_DIR/rectcalc.exe" --batch 2>"$io/err" | head -n 1 >"$io/out"
+  echo "${PIPESTATUS[1]}" >"$io/rc"
+)
+check "rectcalc.exe, broken pipe: first answer" "$(cat "$io/out")" $'18\t1.45\t5307.85562632696\t15.6'
+check "rectcalc.exe, broken pipe: exit code 3" "$(cat "$io/rc")" 3
+check "rectcalc.exe, broken pipe: message" "$(cat "$io/err")" \
+  "rectcalc: cannot write standard output: the pipe has no reader any more"
+rm -rf "$io"
 
 echo "== $pass passed, $fail failed"
 [ "$fail" -eq 0 ]

@@ -151,6 +151,60 @@ TEST_F(RectCalcOptionsTest, WarningsNeverChangeOutputOrExitCodeAndQuietSilencesT
     EXPECT_EQ(Run({"--batch", "--quiet"}, lines).Err, "");
 }
 
+// A zero factor of U x 6.28 x p x f leaves the capacitance at 0, which no
+// finite capacitor meets; a zero current makes the 0 a true answer.
+TEST_F(RectCalcOptionsTest, ZeroDivisorSaysNoFiniteCapacitorMeetsTheRequirement) {
+    const std::string prefix = "rectcalc: warning: Ёмкость конденсатора, не менее: 0, but no "
+                               "finite capacitor meets the requirement (";
+    const std::string divisor = "U × 6.28 × p × f";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } rows[] = {
+        {{"12", "5", "50", "1"}, ""},
+        {{"0", "5", "50", "1"}, prefix + "U reads as 0, so " + divisor + " is zero)\n"},
+        {{"12", "0", "50", "1"}, prefix + "p reads as 0, so " + divisor + " is zero)\n"},
+        {{"12", "5", "-0", "1"}, prefix + "f reads as 0, so " + divisor + " is zero)\n"},
+        {{"12", "1e-400", "50", "1"}, prefix + "p reads as 0, so " + divisor + " is zero)\n"},
+        {{"0", "5", "0", "1"}, prefix + "U and f read as 0, so " + divisor + " is zero)\n"},
+        {{"0", "0", "-0", "1"}, prefix + "U, p and f read as 0, so " + divisor + " is zero)\n"},
+        {{"1e-200", "1e-200", "50", "1"}, prefix + divisor + " underflows to zero)\n"},
+        {{"12", "0", "50", "0"}, ""},
+        // After the reading warning that explains the 0.
+        {{"12", "x", "50", "1"},
+         "rectcalc: warning: p \"x\" read as 0: skipped \"x\"; it has no digits\n" + prefix +
+             "p reads as 0, so " + divisor + " is zero)\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Args[0] + " " + row.Args[1] + " " + row.Args[2] + " " + row.Args[3]);
+        const CliResult r = Run(row.Args);
+        EXPECT_EQ(r.Code, kExitOk);
+        // The value itself stays the window's 0.
+        if (!row.Err.empty()) {
+            EXPECT_NE(r.Out.find("\nЁмкость конденсатора, не менее\t0\tмкФ\n"), std::string::npos);
+        }
+        EXPECT_EQ(r.Err, row.Err);
+        std::vector<std::string> quiet = {"--quiet"};
+        quiet.insert(quiet.end(), row.Args.begin(), row.Args.end());
+        EXPECT_EQ(Run(quiet).Err, "");
+    }
+
+    // --parts says the same instead of "the requirement is zero"; with a
+    // zero current the requirement really is zero.
+    const CliResult parts = Run({"--batch", "--parts"}, "12\t0\t50\t1\n12\t0\t50\t0\n");
+    EXPECT_EQ(parts.Out, "18\t1.45\t0\t15.6\t-\t16\t50\t1.5\n18\t0\t0\t15.6\t-\t16\t50\t-\n");
+    EXPECT_EQ(parts.Err,
+              "rectcalc: warning: line 1: Ёмкость конденсатора, не менее: 0, but no finite "
+              "capacitor meets the requirement (p reads as 0, so U × 6.28 × p × f is zero)\n"
+              "rectcalc: warning: line 1: Стандартная ёмкость: no value, no finite capacitor "
+              "meets the requirement (p reads as 0, so U × 6.28 × p × f is zero)\n"
+              "rectcalc: warning: line 2: Стандартная ёмкость: no value for 0 мкФ (the "
+              "requirement is zero)\n"
+              "rectcalc: warning: line 2: Класс диодов по току: no value for 0 А (the "
+              "requirement is zero)\n");
+    EXPECT_EQ(Run({"--batch", "--parts", "--quiet"}, "12\t0\t50\t1\n").Err, "");
+}
+
 TEST_F(RectCalcOptionsTest, HelpDescribesTheOptions) {
     const CliResult help = Run({"--help"});
     for (const char* word :

@@ -11,6 +11,8 @@ namespace {
 
 using ReadWarningsTest = CoreTest;
 
+#define MODULO " (exponents are read modulo 2^32)"
+
 TEST_F(ReadWarningsTest, NotesSayExactlyWhatTheReaderPassedOver) {
     const struct {
         const char* Text; // Windows-1251
@@ -40,6 +42,20 @@ TEST_F(ReadWarningsTest, NotesSayExactlyWhatTheReaderPassedOver) {
         {"e5", {"it has no digits"}},
         {"abc", {"skipped \"abc\"", "it has no digits"}},
         {"a\tb", {"skipped \"a\\x09b\"", "it has no digits"}},
+        // Exponents are read modulo 2^32: the edges of the 32-bit range stay
+        // quiet, one step beyond them wraps.
+        {"1e2147483647", {}},
+        {"1e-2147483648", {}},
+        {"1e000000000002147483647", {}},
+        {"1e4294967296", {"the exponent \"4294967296\" wrapped around to 0" MODULO}},
+        {"12e-4294967295", {"the exponent \"-4294967295\" wrapped around to 1" MODULO}},
+        {"1e2147483648", {"the exponent \"2147483648\" wrapped around to -2147483648" MODULO}},
+        {"1e-2147483649", {"the exponent \"-2147483649\" wrapped around to 2147483647" MODULO}},
+        {"1e+04294967306", {"the exponent \"+04294967306\" wrapped around to 10" MODULO}},
+        {"1,5e99999999999999999999x",
+         {"the comma is not a decimal point here and was skipped",
+          "the exponent \"99999999999999999999\" wrapped around to 1661992959" MODULO,
+          "reading stopped after the exponent's digits, ignored \"x\""}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Text);
@@ -52,6 +68,9 @@ TEST_F(ReadWarningsTest, WarningNamesTheInputAndTheValueRead) {
               "U \"12,5\" read as 125: the comma is not a decimal point here and was skipped");
     EXPECT_EQ(ReadWarning("p", "abc"), "p \"abc\" read as 0: skipped \"abc\"; it has no digits");
     EXPECT_EQ(ReadWarning("f", "50"), "");
+    EXPECT_EQ(
+        ReadWarning("U", "1e4294967296"),
+        "U \"1e4294967296\" read as 1: the exponent \"4294967296\" wrapped around to 0" MODULO);
     // A skip that changes the order of magnitude past the range of a double.
     EXPECT_EQ(ReadWarning("I", "10,e308"),
               "I \"10,e308\" read as a number beyond the range of a double: the comma is not a "

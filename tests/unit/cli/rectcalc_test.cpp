@@ -6,6 +6,8 @@
 #include "tests/support/WorkedCases.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,108 @@ TEST_F(RectCalcTest, BatchSurvivesHugeAndBinaryLines) {
                            "2\t5\t50\t1",
                            ok),
               first);
+}
+
+// Endless batch input: the worked line over and over, a block per read.
+class TEndlessInput final : public TInput {
+  public:
+    std::size_t Read(char* buffer, std::size_t size) override {
+        static constexpr char kLine[] = "12\t5\t50\t1\n";
+        for (std::size_t n = 0; n < size; ++n, ++Offset)
+            buffer[n] = kLine[Offset % (sizeof kLine - 1)];
+        ++Reads;
+        return size;
+    }
+    int Reads = 0;
+
+  private:
+    std::size_t Offset = 0;
+};
+
+// Input that gives its text, then fails as a read of a directory does.
+class TFailingInput final : public TInput {
+  public:
+    explicit TFailingInput(std::string text) : Text(std::move(text)) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        if (Text.empty())
+            throw TStreamError("read failed");
+        const std::size_t n = std::min(size, Text.size());
+        Text.copy(buffer, n);
+        Text.erase(0, n);
+        return n;
+    }
+
+  private:
+    std::string Text;
+};
+
+// A buffer as stdio keeps one: writes are taken, the flush fails once more
+// than room bytes are due, as to a full disk or a pipe without a reader.
+class TFailingOutput final : public TOutput {
+  public:
+    explicit TFailingOutput(std::size_t room) : Room(room) {}
+    void Write(std::string_view bytes) override { Pending += bytes; }
+    void Flush() override {
+        if (Written.size() + Pending.size() > Room)
+            throw TStreamError("flush failed");
+        Written += Pending;
+        Pending.clear();
+    }
+    std::string Written, Pending;
+
+  private:
+    std::size_t Room;
+};
+
+class TStringOutput final : public TOutput {
+  public:
+    void Write(std::string_view bytes) override { Text += bytes; }
+    void Flush() override {}
+    std::string Text;
+};
+
+TEST_F(RectCalcTest, FailedFlushStopsEndlessBatchAtOnce) {
+    TEndlessInput in;
+    TFailingOutput out(0);
+    TStringOutput err;
+    EXPECT_THROW(RunRectCalc({"--batch"}, in, out, err), TStreamError);
+    // The answers to the first block are flushed before the second read.
+    EXPECT_EQ(in.Reads, 1);
+    EXPECT_EQ(out.Written, "");
+    EXPECT_EQ(err.Text, "");
+    // A warning flushes the answers before it, and that flush fails too.
+    TFailingOutput single(0);
+    EXPECT_THROW(RunRectCalc({"12,5", "5", "50", "1"}, in, single, err), TStreamError);
+    EXPECT_EQ(err.Text, "");
+}
+
+TEST_F(RectCalcTest, FailedReadIsNoEndOfInput) {
+    const std::string first = WorkedCase("12 5 50 1").BatchLine();
+    TFailingInput in("12\t5\t50\t1\n12\t5");
+    TFailingOutput out(1000);
+    TStringOutput err;
+    EXPECT_THROW(RunRectCalc({"--batch"}, in, out, err), TStreamError);
+    // The answer before the failure is written; the cut line gets none.
+    EXPECT_EQ(out.Written, first + "\n");
+    EXPECT_EQ(out.Pending, "");
+}
+
+// The stream form reports as the program does: a message and status 3.
+TEST_F(RectCalcTest, BadStreamsEndWithStatusThree) {
+    struct TBrokenBuffer : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        int_type underflow() override { throw std::runtime_error("device gone"); }
+    } broken;
+    std::istream badIn(&broken);
+    std::ostream badOut(&broken);
+    std::istringstream noInput;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunRectCalc({"12", "5", "50", "1"}, noInput, badOut, err), kExitStream);
+    EXPECT_EQ(err.str(), "rectcalc: cannot write standard output\n");
+    err.str("");
+    EXPECT_EQ(RunRectCalc({"--batch"}, badIn, out, err), kExitStream);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "rectcalc: cannot read standard input\n");
 }
 
 } // namespace

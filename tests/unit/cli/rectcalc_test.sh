@@ -47,5 +47,33 @@ lines_out=$(tr -cd '\n' <"$tmp/out" | wc -c)
 [ $((lines_out - lines_in)) -le 1 ] && [ "$lines_out" -ge "$lines_in" ] ||
   { echo "FAIL: junk gave $lines_out lines for $lines_in"; failures=$((failures + 1)); }
 
+# Standard output that cannot be written and standard input that cannot be
+# read end the program with status 3 and a message, never with success.
+# name # command run by bash -c with "$@" the program # exit # standard error
+while IFS='#' read -r name command code message; do
+  bash -c "$command" _ "${bin[@]}" 2>"$tmp/err"; rc=$?
+  check "$name: exit" "$code" "$rc"
+  check "$name: message" "$message" "$(cat "$tmp/err")"
+done <<CASES
+full disk#"\$@" 12 5 50 1 >/dev/full#3#rectcalc: cannot write standard output: no space left on the device
+full disk in batch#printf '12\t5\t50\t1\n' | "\$@" --batch >/dev/full#3#rectcalc: cannot write standard output: no space left on the device
+closed output#"\$@" 12 5 50 1 >&-#3#rectcalc: cannot write standard output: it is not open for writing
+help to a full disk#"\$@" --help >/dev/full#3#rectcalc: cannot write standard output: no space left on the device
+a folder as input#"\$@" --batch <"$tmp" >/dev/null#3#rectcalc: cannot read standard input: it is a directory
+closed input#"\$@" --batch <&- >/dev/null#3#rectcalc: cannot read standard input: it is not open for reading
+write-only input#"\$@" --batch 0>"$tmp/write-only" >/dev/null#3#rectcalc: cannot read standard input: it is not open for reading
+CASES
+
+# A reader that has gone, with SIGPIPE ignored (as under Node): endless input
+# must end at once with status 3, not run on. timeout is only a bound.
+(
+  trap '' PIPE
+  yes $'12\t5\t50\t1' 2>/dev/null | timeout 20 "${bin[@]}" --batch 2>"$tmp/err" | head -n 1 >"$tmp/out"
+  echo "${PIPESTATUS[1]}" >"$tmp/rc"
+)
+check "broken pipe: first answer" $'18\t1.45\t5307.85562632696\t15.6' "$(cat "$tmp/out")"
+check "broken pipe: exit" 3 "$(cat "$tmp/rc")"
+check "broken pipe: message" "rectcalc: cannot write standard output: the pipe has no reader any more" "$(cat "$tmp/err")"
+
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "rectcalc: all checks passed"
