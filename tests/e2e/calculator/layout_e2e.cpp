@@ -65,8 +65,9 @@ std::vector<TProbed> Probe() {
     return probed;
 }
 
-// The faces the Linux build draws the Windows ones with (the design leaves the
-// replacement to us; README says which).
+// The faces the Linux build draws the Windows ones with: "MS Sans Serif" and
+// "Arial" are not on Linux, and Liberation Sans stands in for both
+// (docs/INSTALL.md).
 std::string LinuxFace(const std::string& windowsFace) {
     const std::map<std::string, std::string> faces{{"MS Sans Serif", "Liberation Sans"},
                                                    {"Arial", "Liberation Sans"}};
