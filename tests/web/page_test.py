@@ -2,7 +2,8 @@
 """rectifier.html is one self-contained file of at most 1 MB: it opens from
 file://, asks the network for nothing (Chromium's performance log), carries
 the licence of its embedded face, takes the program's title and icon, and
-places the window's client area at 917 x 748 with the layout's rectangles."""
+places the window's client area at 917 x 748, and shows every control where
+the hand-written table tests/data/window_layout.tsv puts it, in its font."""
 import base64
 from html import unescape
 import os
@@ -13,6 +14,35 @@ import rectpage
 from rectpage import BrowserTest, CalculatorPage, wait_for
 
 LOCAL = ("data:", "blob:", "about:")
+TABLE = os.path.join(rectpage.ROOT, "tests", "data", "window_layout.tsv")
+# The element each kind of control is, and the face the page draws the
+# Windows faces with (Liberation Sans, embedded as "RectSans").
+TAGS = {"edit": "INPUT", "button": "BUTTON", "label": "SPAN", "picture": "CANVAS"}
+FACES = {"MS Sans Serif": "RectSans", "Arial": "RectSans"}
+
+
+def window_layout():
+    """The rows of tests/data/window_layout.tsv as dicts, in creation order."""
+    names = ("name", "kind", "left", "top", "width", "height", "face", "points", "charset",
+             "text")
+    rows = []
+    with open(TABLE, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\r\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != len(names):
+                raise ValueError("%s:%d: %d fields" % (TABLE, number, len(fields)))
+            row = dict(zip(names, fields))
+            for key in ("left", "top", "width", "height", "points", "charset"):
+                row[key] = int(row[key])
+            # The em in pixels at 96 pixels per inch, rounded.
+            row["px"] = (row["points"] * 96 + 36) // 72
+            rows.append(row)
+    if not rows:
+        raise ValueError(TABLE + ": no rows")
+    return rows
 
 
 class PageTest(BrowserTest):
@@ -44,6 +74,50 @@ class PageTest(BrowserTest):
         others = [u for u in requests if u != page_url and not u.startswith(LOCAL)]
         self.assertEqual(others, [])
 
+    def test_controls_sit_where_the_table_says(self):
+        p = CalculatorPage(self.browser).wait_started()
+        # The window's controls in the order the program made them: their
+        # element ids count up from the window's own.
+        controls = p.js(
+            "var w = document.querySelector('#rect-host .rect-window'),"
+            " o = w.getBoundingClientRect(), n = id => +id.slice('rect-c'.length);"
+            "return Array.from(w.children).filter(e => /^rect-c\\d+$/.test(e.id))"
+            ".sort((a, b) => n(a.id) - n(b.id)).map(e => {"
+            " var r = e.getBoundingClientRect(), s = getComputedStyle(e);"
+            " return {tag: e.tagName, left: r.left - o.left, top: r.top - o.top,"
+            " width: r.width, height: r.height, family: s.fontFamily, size: s.fontSize,"
+            " weight: s.fontWeight, style: s.fontStyle,"
+            " text: e.tagName === 'INPUT' ? e.value : e.textContent}; });")
+        rows = window_layout()
+        self.assertEqual(len(controls), len(rows))
+        for row, got in zip(rows, controls):
+            with self.subTest(row["name"]):
+                self.assertEqual(got["tag"], TAGS[row["kind"]])
+                self.assertEqual([got["left"], got["top"]], [row["left"], row["top"]])
+                family = FACES[row["face"]]
+                if row["kind"] != "picture":  # the canvas draws no text
+                    self.assertEqual(got["family"].split(",")[0].strip().strip('"'), family)
+                    self.assertEqual(got["size"], "%dpx" % row["px"])
+                    self.assertEqual((got["weight"], got["style"]), ("400", "normal"))
+                if row["kind"] == "button":
+                    self.assertEqual(got["text"], row["text"])
+                if row["kind"] != "label":
+                    self.assertEqual([got["width"], got["height"]], [row["width"], row["height"]])
+                    continue
+                # A label: its caption (the credit's wording is the program's),
+                # as large as the text measures in the table's font on one
+                # line, plus one pixel each way.
+                text = got["text"] if row["text"] == "*" else row["text"]
+                self.assertTrue(text)
+                self.assertEqual(got["text"], text)
+                width, height = p.js(
+                    "var c = document.createElement('canvas').getContext('2d');"
+                    "c.font = arguments[0]; var m = c.measureText(arguments[1]);"
+                    "return [Math.ceil(m.width), Math.ceil(m.fontBoundingBoxAscent) +"
+                    " Math.ceil(m.fontBoundingBoxDescent)];",
+                    '%dpx "%s"' % (row["px"], family), text)
+                self.assertEqual([got["width"], got["height"]], [width + 1, height + 1])
+
     def test_title_icon_licence_and_client_area(self):
         p = CalculatorPage(self.browser).wait_started()
         # The page takes both in the task after the program's start.
@@ -68,16 +142,6 @@ class PageTest(BrowserTest):
         window = p.js("var r = document.querySelector('#rect-host .rect-window')"
                       ".getBoundingClientRect(); return [r.width, r.height];")
         self.assertEqual(window, [917, 748])
-        # Boxes and the button at the layout's rectangles; labels at their
-        # corner (their size follows the text, as on the desktop).
-        for name, (kind, left, top, width, height) in p.layout.items():
-            with self.subTest(name):
-                r = p.js("var e = arguments[0], w = e.parentElement.getBoundingClientRect(),"
-                         " r = e.getBoundingClientRect();"
-                         " return [r.left - w.left, r.top - w.top, r.width, r.height];",
-                         p.element(name))
-                expected = [left, top] + ([] if kind == "Label" else [width, height])
-                self.assertEqual(r[:len(expected)], expected)
         # The schematic is drawn (before the page's next frame): its canvas is
         # not one colour.
         colours = lambda: p.js("var c = arguments[0], d = c.getContext('2d').getImageData(0, 0, c.width,"

@@ -4,7 +4,8 @@
 # runs, on a private Xvfb display, the scenarios of the Linux real-window
 # tests: the worked examples, edge cases, "/ih" and its variants with their
 # exit codes, the overflow report with exit code 1, Tab order, typing, closing
-# with exit code 0; the shared key-rule table (keyprobe.exe); children of a
+# with exit code 0; every control against tests/data/window_layout.tsv
+# (layoutprobe.exe); the shared key-rule table (keyprobe.exe); children of a
 # never-shown window against those of a window shown before (holdprobe.exe);
 # then checks that rectcalc.exe --batch writes exactly the bytes the Linux
 # rectcalc writes, and ends with status 3 when its output cannot be written
@@ -31,7 +32,8 @@ if [ "${1:-}" != "--inner" ]; then
   cmake --build "$BUILD" -j 2 --target rectifier rectcalc
   cmake -S tests/wine -B "$BUILD/wine" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DRECT_WERROR=ON >/dev/null
-  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe holdprobe rectifier-faults
+  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe holdprobe layoutprobe \
+    rectifier-faults
   if [ ! -x "$LINUX_BUILD/bin/rectcalc" ]; then
     echo "== Linux rectcalc ($LINUX_BUILD)"
     cmake -S . -B "$LINUX_BUILD" -G Ninja -DRECT_BUILD_BENCH=OFF >/dev/null
@@ -183,6 +185,24 @@ echo "      screenshot: $BUILD/wine-window.png"
 
 drv close
 check "close: exit code 0" "$(app_exit)" "0"
+
+# --- the layout ------------------------------------------------------------------
+# Every child against the hand-written layout table (not the program's own),
+# read from inside the program (layoutprobe.exe): a line per row, what Windows
+# reports and what the table says, then the number of rows it printed. The
+# table comes in on standard input: the program under Wine reads no file of
+# the source tree.
+echo "== layout (layoutprobe.exe)"
+layout_log=$(mktemp)
+timeout 120 wine "$BUILD/wine/layoutprobe.exe" <"$ROOT/tests/data/window_layout.tsv" 2>/dev/null |
+  tr -d '\r' >"$layout_log"
+check "layout: every row printed" "rows $(grep -c $'\t' "$layout_log")" "$(tail -n 1 "$layout_log")"
+check "layout: as many controls as the table has rows" "$(grep -c $'\t' "$layout_log")" \
+  "$(grep -c -v -e '^#' -e '^$' "$ROOT/tests/data/window_layout.tsv")"
+while IFS=$'\t' read -r name got expected; do
+  check "layout: $name" "$got" "$expected"
+done <"$layout_log"
+rm -f "$layout_log"
 
 # --- keyboard: Tab order, typing, Enter ----------------------------------------
 # A fresh window: a pressed button keeps the focus.

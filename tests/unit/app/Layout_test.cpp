@@ -1,8 +1,10 @@
 #include "app/Layout.h"
+#include "tests/support/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,46 @@ TEST(LayoutTest, CyrillicTextsAreWindows1251) {
     EXPECT_STREQ(FindLayoutEntry("LabelTitle")->Text, kMainFormCaption);
     EXPECT_EQ(FindLayoutEntry("LabelTitle")->Font.Charset, 204);
     EXPECT_STREQ(FindLayoutEntry("LabelTitle")->Font.Name, "Arial");
+}
+
+// The hand-written table the layout checks read: a broken file must stop
+// them, never leave them with fewer rows to compare.
+TEST(WindowLayoutTableTest, ABrokenTableIsAnError) {
+    const char* broken[] = {
+        "",                                                             // no rows at all
+        "# only a comment\n\n",                                         // still none
+        "EditRipple\tedit\t285\t200\t90\t20\tMS Sans Serif\t8\t1\n",    // nine fields
+        "EditRipple\tbox\t285\t200\t90\t20\tMS Sans Serif\t8\t1\tx\n",  // unknown kind
+        "EditRipple\tedit\t28x\t200\t90\t20\tMS Sans Serif\t8\t1\tx\n", // not a number
+        "EditRipple\tedit\t285\t\t90\t20\tMS Sans Serif\t8\t1\tx\n",    // empty number
+        "\tedit\t285\t200\t90\t20\tMS Sans Serif\t8\t1\tx\n",           // no name
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParseWindowLayout(text), std::runtime_error);
+    }
+}
+
+TEST(WindowLayoutTableTest, ReadsEveryFieldOfARow) {
+    const std::vector<TWindowControl> rows =
+        ParseWindowLayout("# comment\r\nUnitRipple\tlabel\t395\t200\t16\t20\tMS Sans "
+                          "Serif\t10\t1\t%\r\nEditCapacitance\tedit\t700\t260\t90\t20\tMS Sans "
+                          "Serif\t8\t1\t\n");
+    ASSERT_EQ(rows.size(), 2u);
+    const TWindowControl& unit = rows[0];
+    EXPECT_EQ(unit.Name, "UnitRipple");
+    EXPECT_TRUE(unit.IsLabel());
+    EXPECT_EQ(unit.Left, 395);
+    EXPECT_EQ(unit.Top, 200);
+    EXPECT_EQ(unit.Width, 16);
+    EXPECT_EQ(unit.Height, 20);
+    EXPECT_EQ(unit.Face, "MS Sans Serif");
+    EXPECT_EQ(unit.Points, 10);
+    EXPECT_EQ(unit.EmPixels(), 13);
+    EXPECT_EQ(unit.Charset, 1);
+    EXPECT_EQ(unit.Text, "%");   // the line ending is not part of the text
+    EXPECT_EQ(rows[1].Text, ""); // an empty last field
+    EXPECT_EQ(rows[1].EmPixels(), 11);
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include "controls/ndEdit.h"
 #include "controls/ndImage.h"
 #include "controls/ndLabel.h"
+#include "tests/support/WindowLayout.h"
 #include "tests/support/WorkedCases.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -99,15 +102,17 @@ TEST_F(SchemeTest, CreatesTheThirtyEightComponentsInOrder) {
 TEST_F(SchemeTest, EachControlIsCompleteBeforeTheNextIsCreated) {
     Build();
     const std::vector<tk::Control*> all = Toolkit().AllControls();
-    ASSERT_EQ(all.size(), 1 + kLayoutCount);
+    const std::vector<TWindowControl>& rows = WindowLayout();
+    ASSERT_EQ(all.size(), 1 + rows.size());
     EXPECT_EQ(all[0], Scheme->MainForm->Control);
     const auto& log = Toolkit().Log();
-    for (std::size_t i = 0; i < kLayoutCount; ++i) {
-        SCOPED_TRACE(kLayout[i].Name);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].Name);
         tk::Control* c = all[i + 1];
-        EXPECT_EQ(c, Scheme->FindWindowed(kLayout[i].Name)->Control);
+        ASSERT_NE(Scheme->FindWindowed(rows[i].Name), nullptr);
+        EXPECT_EQ(c, Scheme->FindWindowed(rows[i].Name)->Control);
         EXPECT_EQ(c->Parent(), Scheme->MainForm->Control);
-        if (i + 1 == kLayoutCount)
+        if (i + 1 == rows.size())
             continue;
         // Init's last base steps make the native window; that happens
         // before the next control exists.
@@ -118,54 +123,75 @@ TEST_F(SchemeTest, EachControlIsCompleteBeforeTheNextIsCreated) {
     }
 }
 
-TEST_F(SchemeTest, ControlsFollowTheLayoutTable) {
+// The recording double measures every face alike: an em of E pixels gives
+// characters (E + 1) / 2 wide and lines E * 4 / 3 high (HeadlessBackend.h).
+// Worked out here from the table's font, not asked of the double.
+int DoubleTextWidth(const TWindowControl& row, const std::string& cp1251) {
+    return (row.EmPixels() + 1) / 2 * static_cast<int>(cp1251.size());
+}
+int DoubleLineHeight(const TWindowControl& row) {
+    return row.EmPixels() * 4 / 3;
+}
+
+TEST_F(SchemeTest, ControlsSitWhereTheWindowLayoutTableSays) {
     Build();
-    for (const TLayoutEntry& e : kLayout) {
-        SCOPED_TRACE(e.Name);
-        TNDWin& w = *Scheme->FindWindowed(e.Name);
+    const std::map<std::string, tk::Kind> kinds{{"edit", tk::Kind::Edit},
+                                                {"button", tk::Kind::Button},
+                                                {"label", tk::Kind::Label},
+                                                {"picture", tk::Kind::PaintBox}};
+    for (const TWindowControl& row : WindowLayout()) {
+        SCOPED_TRACE(row.Name);
+        TNDWin* found = Scheme->FindWindowed(row.Name);
+        ASSERT_NE(found, nullptr);
+        TNDWin& w = *found;
         tk::Control& c = *w.Control;
-        EXPECT_EQ(c.Left(), e.Left);
-        EXPECT_EQ(c.Top(), e.Top);
+        EXPECT_EQ(c.GetKind(), kinds.at(row.Kind));
+        EXPECT_EQ(c.Left(), row.Left);
+        EXPECT_EQ(c.Top(), row.Top);
         const tk::FontSpec font = c.Font();
-        EXPECT_EQ(font.name, e.Font.Name);
-        EXPECT_EQ(font.height, PointsToHeight(e.Font.Size));
-        EXPECT_EQ(font.charset, e.Font.Charset);
+        EXPECT_EQ(font.name, row.Face);
+        EXPECT_EQ(font.height, -row.EmPixels()); // the headless screen has 96 pixels per inch
+        EXPECT_EQ(font.charset, row.Charset);
         EXPECT_EQ(font.style, 0);
         EXPECT_EQ(font.color, 0u);
         EXPECT_TRUE(c.Enabled());
         EXPECT_TRUE(w.Hint.empty());
-        switch (e.Kind) {
-        case TLayoutKind::Edit:
-            EXPECT_EQ(c.Width(), e.Width);
-            EXPECT_EQ(c.Height(), e.Height);
+        const std::string text = Utf8ToCp1251(row.Text);
+        if (row.Kind == "edit") {
+            EXPECT_EQ(c.Width(), row.Width);
+            EXPECT_EQ(c.Height(), row.Height);
             EXPECT_EQ(c.GetColor(), tk::sys::Window);
-            EXPECT_EQ(w.TagText, e.Text);
+            EXPECT_EQ(w.TagText, text);
             EXPECT_EQ(c.GetText(), "");
             EXPECT_EQ(static_cast<TNDEdit&>(w).ClearOnEnter, 1);
-            break;
-        case TLayoutKind::Button:
-            EXPECT_EQ(c.Width(), e.Width);
-            EXPECT_EQ(c.Height(), e.Height);
+        } else if (row.Kind == "button") {
+            EXPECT_EQ(c.Width(), row.Width);
+            EXPECT_EQ(c.Height(), row.Height);
             EXPECT_EQ(c.GetColor(), tk::sys::BtnFace); // taken from the window
-            EXPECT_EQ(c.GetText(), e.Text);
+            EXPECT_EQ(c.GetText(), text);
             EXPECT_FALSE(static_cast<tk::Button&>(c).IsDefault());
-            break;
-        case TLayoutKind::Label:
-            // Auto-size: the caption's size in its font, plus one pixel each way.
-            EXPECT_EQ(c.GetText(), e.Text);
-            EXPECT_EQ(c.Width(), tk::headless::TextWidth(font, e.Text) + 1);
-            EXPECT_EQ(c.Height(), tk::headless::LineHeight(font) + 1);
+        } else if (row.Kind == "label") {
+            // Auto-size: the caption's one-line extent in its font, plus one
+            // pixel each way, whatever the scheme wrote before.
+            const std::string shown = c.GetText();
+            if (row.TextIsFree()) {
+                EXPECT_FALSE(shown.empty());
+                EXPECT_EQ(shown.find_first_of("\r\n"), std::string::npos);
+            } else {
+                EXPECT_EQ(shown, text);
+            }
+            EXPECT_EQ(c.Width(), DoubleTextWidth(row, shown) + 1);
+            EXPECT_EQ(c.Height(), DoubleLineHeight(row) + 1);
             EXPECT_EQ(c.GetColor(), tk::sys::BtnFace);
             EXPECT_TRUE(w.TagText.empty());
-            break;
-        case TLayoutKind::Picture:
-            EXPECT_EQ(c.Width(), e.Width);
-            EXPECT_EQ(c.Height(), e.Height);
+        } else {
+            EXPECT_EQ(c.Width(), row.Width);
+            EXPECT_EQ(c.Height(), row.Height);
             EXPECT_EQ(c.GetColor(), tk::sys::BtnFace);
+            ASSERT_NE(static_cast<TNDImage&>(w).Bitmap, nullptr);
             EXPECT_EQ(static_cast<TNDImage&>(w).Bitmap->Width(), 343);
             EXPECT_EQ(static_cast<TNDImage&>(w).Bitmap->Height(), 159);
             EXPECT_EQ(static_cast<TNDImage&>(w).StretchMode, tk::stretch::HalfTone);
-            break;
         }
     }
 }
