@@ -27,13 +27,16 @@ NAMES = {
 
 # Faults planted into the page before any of its scripts runs, one for each
 # stage of the start: the page's own set-up of the program, making the module
-# and the program's own start (it measures its labels as it makes them).
+# and the program's own start (it measures its labels as it makes them),
+# where the runtime may also abort.
 FAULTS = {
     "the page's set-up": "FontFaceSet.prototype.load = function() {"
                          " throw new Error('planted fault'); };",
     "the module": "WebAssembly.Instance = function() { throw new RangeError('planted fault'); };",
     "the program's start": "CanvasRenderingContext2D.prototype.measureText = function() {"
                            " throw new Error('planted fault'); };",
+    "the runtime aborting": "CanvasRenderingContext2D.prototype.measureText = function() {"
+                            " abort('planted fault'); };",
 }
 
 
@@ -89,7 +92,7 @@ class StartTest(BrowserTest):
                     d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                       {"identifier": planted["identifier"]})
                 text = wait_for(self.notice, 30, "the ended notice")
-                self.assertRegex(text, r"\AThe program could not start \((Range)?Error: planted fault\)"
+                self.assertRegex(text, r"\AThe program could not start \(\w+(: |\()planted fault\)?\)"
                                        r" and has ended with exit code 1\.")
                 self.assertEqual(p.exit_code(), "1")
                 # The window the page came with had no program behind it.
