@@ -17,6 +17,10 @@ def chosen_rows():
     return picked
 
 
+# No press writes this.
+MARKER = "marker"
+
+
 class CalculationTest(BrowserTest):
     def setUp(self):
         self.page = CalculatorPage(self.browser).wait_started()
@@ -27,13 +31,17 @@ class CalculationTest(BrowserTest):
         for row in rows:
             with self.subTest(inputs=row[:4]):
                 self.page.enter_inputs(row[:4])
+                # A box that shows its expected text already would pass with
+                # a press that left it alone: it shows a marker first, typed
+                # as the user would (every output box is editable).
+                for name, shown, expected in zip(OUTPUTS, self.page.outputs(), row[4:8]):
+                    if shown == expected:
+                        self.page.type_into(name, MARKER)
                 before = self.page.outputs()
                 self.page.press()
-                if before == row[4:8]:
-                    got = self.page.outputs()
-                else:
-                    got = wait_for(lambda: (lambda o: o if o != before else None)(
-                        self.page.outputs()), 10, "the outputs to change")
+                # The press fills all four boxes at once.
+                got = wait_for(lambda: (lambda o: o if o != before else None)(
+                    self.page.outputs()), 10, "the outputs to change")
                 self.assertEqual(got, row[4:8])
         self.assertIsNone(self.page.exit_code())
 

@@ -5,7 +5,6 @@ after OK the page shows that the program ended with exit code 1 and offers
 to start it again. "?ih" and "?/ih" show the information box and nothing
 else, then exit code 0."""
 import os
-import re
 import tempfile
 
 import rectpage
@@ -96,12 +95,19 @@ class EndingTest(BrowserTest):
                         "return document.querySelectorAll('#rect-host *').length"), 0)
 
     def test_other_queries_start_the_calculator(self):
+        worked = next(r for r in rectpage.golden_rows() if r[:4] == ["12", "5", "50", "1"])
         for query in ("?ih=1", "?IH", "?x"):
             with self.subTest(query=query):
                 p = CalculatorPage(self.browser, query).wait_started()
                 self.assertIsNone(p.box())
                 self.assertIsNone(p.exit_code())
-                self.assertTrue(re.match(r"\A\d+\Z", str(len(p.outputs()))))
+                self.assertEqual(p.outputs(), ["", "", "", ""])
+                # The calculator itself, not only its window: a press computes.
+                p.enter_inputs(worked[:4])
+                p.press()
+                wait_for(lambda: p.outputs() != ["", "", "", ""], 10, "the results")
+                self.assertEqual(p.outputs(), worked[4:8])
+                self.assertIsNone(p.exit_code())
 
 
 if __name__ == "__main__":

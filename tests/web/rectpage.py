@@ -10,6 +10,7 @@ import re
 import sys
 import time
 import unittest
+import urllib.parse
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CHROMIUM = "/usr/bin/chromium"
@@ -22,6 +23,13 @@ OUTPUTS = ["EditDiodeVoltage", "EditDiodeCurrent", "EditCapacitance", "EditCapac
 
 def page_path():
     return os.environ.get("RECT_WEB_PAGE", os.path.join(ROOT, "build-web", "rectifier.html"))
+
+
+def file_url(path):
+    """The file:// address of a path (text or bytes): each byte of the name
+    that an address cannot hold as it is goes in percent-escaped, so a name
+    that is not UTF-8 keeps its bytes."""
+    return "file://" + urllib.parse.quote(os.path.abspath(os.fsencode(path)))
 
 
 def layout():
@@ -120,7 +128,7 @@ class CalculatorPage:
         self.By = By
         self.d = browser.driver
         self.layout = layout()
-        self.d.get("file://" + os.path.abspath(path or page_path()) + query)
+        self.d.get(file_url(path or page_path()) + query)
 
     # -- waiting
     def wait_started(self):

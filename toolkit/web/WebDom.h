@@ -60,8 +60,6 @@ void rectdom_wait() noexcept;
 void rectdom_wake() noexcept;
 void rectdom_timer_start(int id, int ms, int repeat) noexcept;
 void rectdom_timer_stop(int id) noexcept;
-// The page's file name, for error reports; the caller frees it.
-char* rectdom_page_name() noexcept;
 
 // Called by the page. Answers 1 when the browser's own handling must not run.
 int rect_web_event(int id, int type, int a, int b, int c);

@@ -178,6 +178,16 @@ mergeInto(LibraryManager.library, {
         if (edits[i].rectAdopted && edits[i].value !== edits[i].defaultValue)
           RectDom.on.input({target: edits[i]});
       for (var j = 0; j < held.length && !Module['rectEnded']; j++) RectDom.replay(held[j]);
+      RectDom.running();
+    },
+    // The program's start is over once it waits for the user, in a page that
+    // came with its window once it has taken that over as well: the page
+    // then leaves the program's faults to the program.
+    told: false,
+    running: function() {
+      if (RectDom.told || window['rectPrebuilt']) return;
+      RectDom.told = true;
+      if (Module['rectRunning']) Module['rectRunning']();
     },
     replay: function(h) {
       var e = {}, host = RectDom.host();
@@ -509,6 +519,7 @@ mergeInto(LibraryManager.library, {
   rectdom_message_box__deps: ['$RectDom'],
   rectdom_message_box: function(text, caption) {
     var t = UTF8ToString(text), c = UTF8ToString(caption);
+    RectDom.running();
     return Asyncify.handleSleep(function(wakeUp) {
       Module['rectShowBox'](t, c, function() { wakeUp(); });
     });
@@ -517,6 +528,7 @@ mergeInto(LibraryManager.library, {
     Module['rectShowBox'](UTF8ToString(text), UTF8ToString(caption), function() {});
   },
   rectdom_wait: function() {
+    RectDom.running();
     return Asyncify.handleSleep(function(wakeUp) {
       if (RectDom.wakeSoon) { RectDom.wakeSoon = false; setTimeout(wakeUp, 0); return; }
       RectDom.wake = wakeUp;
@@ -551,10 +563,5 @@ mergeInto(LibraryManager.library, {
     var frame = lines[level + 2] || '';
     var m = /wasm-function\[\d+\]:0x([0-9a-f]+)/.exec(frame);
     return m ? parseInt(m[1], 16) : 0;
-  },
-  rectdom_page_name: function() {
-    var path = (location.pathname || '').split('/');
-    var name = decodeURIComponent(path[path.length - 1] || 'rectifier.html');
-    return allocateUTF8(name);
   },
 });

@@ -88,18 +88,18 @@ WASM_LOADER = """<script>
     document.body.appendChild(script);
   }
   // Without its script the program cannot even report: the page says so.
-  function unpackFailed(e) {
-    // A window the page came with has no program behind it.
-    document.getElementById('rect-host').textContent = '';
-    if (window.rectPrebuilt) window.rectPrebuilt.stop();
-    var ended = document.getElementById('rect-ended');
-    ended.firstChild.textContent = 'The program could not be unpacked (' + e + ') and has ended with exit code ';
-    document.getElementById('rect-exit-code').textContent = '1';
-    ended.hidden = false;
-  }
+  function unpackFailed(e) { rectEnding.failed('could not be unpacked', e); }
   Module.instantiateWasm = function(imports, receive) {
-    if (failure) abort(failure);  // the page shows that the program ended
-    var instance = new WebAssembly.Instance(module, imports);
+    var instance;
+    // The runtime only logs a failure here and never runs the program: the
+    // page says that it could not start.
+    try {
+      if (failure) throw failure;
+      instance = new WebAssembly.Instance(module, imports);
+    } catch (e) {
+      rectEnding.failed('could not start', e);
+      throw e;
+    }
     receive(instance, module);
     // The runtime wraps every export to follow a stack it may suspend, but
     // only main's stack is ever suspended (the loop's wait and the report
