@@ -298,8 +298,8 @@ TEST_F(ErrTest, ReportNamesTheModuleAndTheOffset) {
         // the same file.
         const std::string path =
             report.substr(head.size(), report.size() - head.size() - tail.size());
-        EXPECT_TRUE(std::filesystem::equivalent(path, mapped->Path)) << path << " against "
-                                                                     << mapped->Path;
+        EXPECT_TRUE(std::filesystem::equivalent(path, mapped->Path))
+            << path << " against " << mapped->Path;
     }
     EXPECT_EQ(LocateAddress(fault->Address).Path, ProgramPath());
 }
