@@ -1,7 +1,10 @@
 // Runs one fuzz target's checks over every file of its committed corpus, in
 // the ordinary build: the worked examples and every crash ever found stay
 // regression cases even where no libFuzzer is at hand. A broken invariant
-// aborts the program, which fails the test.
+// aborts the program, which fails the test. A target that compares with the
+// x87 unit (RECT_FUZZ_NEEDS_X87) checks nothing without one: skipped there.
+#include "tests/support/X87Bits.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +30,9 @@ std::vector<std::filesystem::path> CorpusFiles() {
 }
 
 TEST(CorpusReplay, EverySeedKeepsTheInvariants) {
+#if defined(RECT_FUZZ_NEEDS_X87) && !RECT_HAVE_X87
+    GTEST_SKIP() << "this target compares with the x87 unit, which this processor lacks";
+#endif
     static int argc = 0;
     static char** argv = nullptr;
     LLVMFuzzerInitialize(&argc, &argv);

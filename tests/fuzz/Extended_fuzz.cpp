@@ -2,7 +2,8 @@
 // under the program's control word: every operation, on operands read from
 // the input as doubles, integers, raw extended encodings or picked from a
 // table of boundary values, must give the same bits (any NaN matches any NaN).
-// Only x87 machines have the reference; elsewhere every input passes.
+// Only x87 machines have the reference; elsewhere every input passes (and
+// the corpus replay reports skipped).
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "share/Extended.h"

@@ -1,7 +1,10 @@
 // faultprobe.exe: the error module's Windows fault filters on their own, for
 // run-wine-tests.sh. Each mode makes one fault (or one that must pass by);
 // the report and the fallback text go to stdout, one line each, and the
-// process ends with the exit code the error module chose.
+// process ends with the exit code the error module chose. Before them comes
+// one line "modules <program> <msvcrt.dll>", the load addresses in hex as the
+// system's module handles give them, so that the script can check the
+// report's offset against the faulting address on its own.
 //
 //   faultprobe.exe MODE [before]
 // MODE: read (a read of address 0), write (a write to address 0), divide (an
@@ -9,8 +12,15 @@
 // (a C++ exception caught by the program: passes by, exit code 0).
 // With "before" the fault comes while the error module is not started, so
 // the fallback text and its exit code are used.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 #include "err/err.h"
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +56,10 @@ int main(int argc, char** argv) {
     const bool before = argc > 2 && std::string(argv[2]) == "before";
     if (!before)
         StartErrorModule();
+    std::printf("modules %" PRIXPTR " %" PRIXPTR "\n",
+                reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr)),
+                reinterpret_cast<std::uintptr_t>(GetModuleHandleW(L"msvcrt.dll")));
+    std::fflush(stdout);
     if (mode == "read") {
         gSink = *gNull;
     } else if (mode == "write") {

@@ -347,14 +347,36 @@ done
 echo "== hardware faults"
 PROBE="$BUILD/wine/faultprobe.exe"
 hex='[0-9A-F]{8,}'
-probe() { # mode [before] -> "exit|line1|line2"
+# The probe's first line gives its modules' load addresses, passed on as a
+# fourth field; the report's offset must be the faulting address less the
+# load address of its module.
+probe() { # mode [before] -> "exit|line1|line2|load addresses"
   local out code tmp
   tmp=$(mktemp)
   timeout 60 wine "$PROBE" "$@" >"$tmp" 2>/dev/null
   code=$?
   out=$(tr -d '\r' <"$tmp")
   rm -f "$tmp"
-  printf '%s|%s|%s' "$code" "$(sed -n 1p <<<"$out")" "$(sed -n 2p <<<"$out")"
+  local modules
+  modules=$(sed -n 's/^modules //p' <<<"$out")
+  out=$(sed '/^modules /d' <<<"$out")
+  printf '%s|%s|%s|%s' "$code" "$(sed -n 1p <<<"$out")" "$(sed -n 2p <<<"$out")" "$modules"
+}
+# "faulting address - load address = offset" of an access violation's report,
+# or what did not add up.
+offset_agrees() { # "exit|line1|line2|load addresses" module-index (1 the program, 2 msvcrt.dll)
+  local line1 line2 modules offset address base
+  IFS='|' read -r _ line1 line2 modules <<<"$1"
+  offset=$(sed -nE 's/.* at ([0-9A-F]+)\.$/\1/p' <<<"$line1")
+  address=$(sed -nE 's/^Access violation at address ([0-9A-F]+) .*/\1/p' <<<"$line2")
+  base=$(cut -d' ' -f"$2" <<<"$modules")
+  if [ -z "$offset" ] || [ -z "$address" ] || [ -z "$base" ]; then
+    echo "unreadable: offset '$offset', address '$address', load address '$base'"
+  elif [ $((16#$address - 16#$base)) -eq $((16#$offset)) ]; then
+    echo "agrees"
+  else
+    printf 'offset %s, but %s - %s = %X\n' "$offset" "$address" "$base" $((16#$address - 16#$base))
+  fi
 }
 mask() { sed -E "s/$hex/ADDR/g; s/module [A-Z]:\\\\[^ ]*\\\\([^\\\\ ]+) at/module PATH\\\\\\1 at/"; }
 faults=(
@@ -366,7 +388,12 @@ faults=(
 )
 for row in "${faults[@]}"; do
   mode=${row%%|*}
-  check "fault $mode" "$(probe "$mode" | mask)" "${row#*|}"
+  got=$(probe "$mode")
+  check "fault $mode" "$(mask <<<"${got%|*}")" "${row#*|}"
+  case $mode in
+  read | write) check "fault $mode: the report's offset" "$(offset_agrees "$got" 1)" "agrees" ;;
+  system) check "fault $mode: the report's offset" "$(offset_agrees "$got" 2)" "agrees" ;;
+  esac
 done
 before=(
   "read|216|Runtime error 216 at ADDR|"
@@ -376,7 +403,8 @@ before=(
 )
 for row in "${before[@]}"; do
   mode=${row%%|*}
-  check "fault $mode outside the error module" "$(probe "$mode" before | mask)" "${row#*|}"
+  got=$(probe "$mode" before)
+  check "fault $mode outside the error module" "$(mask <<<"${got%|*}")" "${row#*|}"
 done
 
 # A table probe prints a line "name<TAB>got<TAB>expected" per row and ends with

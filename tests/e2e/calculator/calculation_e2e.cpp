@@ -19,11 +19,22 @@ TEST(CalculationTest, WorkedCases) {
     // Pressed again at the end: the window keeps giving the same answer.
     cases.push_back(cases.front());
     cases.push_back(cases.front());
+    const char* const outputBoxes[] = {"EditDiodeVoltage", "EditDiodeCurrent", "EditCapacitance",
+                                       "EditCapacitorVoltage"};
+    // What the output boxes show: empty at the start, then the last results.
+    std::vector<std::string> shown(4);
     for (const TWorkedCase& c : cases) {
         SCOPED_TRACE(c.Name);
         page.EnterInputs(c.U, c.P, c.F, c.I);
+        // A box that already shows its expected text gets a marker first:
+        // a press that left it alone would pass for one that wrote it.
+        const std::vector<std::string> expected = c.Outputs();
+        for (std::size_t i = 0; i < 4; ++i)
+            if (shown[i] == expected[i])
+                page.TypeInto(outputBoxes[i], "marker");
         page.PressButton();
-        EXPECT_EQ(page.Outputs(), c.Outputs());
+        shown = page.Outputs();
+        EXPECT_EQ(shown, expected);
         // The inputs stay as typed.
         if (!c.U.empty()) {
             EXPECT_EQ(page.Read("EditVoltage"), c.U);

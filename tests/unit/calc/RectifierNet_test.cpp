@@ -22,6 +22,13 @@ class RectifierNetTest : public CoreTest {
         Net.SetInputs(row.U, row.P, row.F, row.I);
         Net.Press();
     }
+    // A text no result prints as, so that a press that leaves a box alone
+    // shows instead of passing for a result equal to the one before.
+    void MarkOutputs() {
+        for (TStandInEdit* box : {&Net.EditDiodeVoltage, &Net.EditDiodeCurrent,
+                                  &Net.EditCapacitance, &Net.EditCapacitorVoltage})
+            box->Text = "marker";
+    }
     void ExpectOutputs(const std::string& dv, const std::string& dc, const std::string& c,
                        const std::string& cv) {
         const TRectifierOutputs out = Net.Outputs();
@@ -37,10 +44,14 @@ TEST_F(RectifierNetTest, WorkedCases) {
     for (const TWorkedCase& c : WorkedCases()) {
         SCOPED_TRACE(c.Name);
         // The boxes hold Windows-1251 text; the table is written as typed.
+        // Rows share outputs with the row before, so every press starts
+        // from marked boxes.
+        MarkOutputs();
         Run({c.Name.c_str(), Utf8ToCp1251(c.U), Utf8ToCp1251(c.P), Utf8ToCp1251(c.F),
              Utf8ToCp1251(c.I), "", "", "", ""});
         ExpectOutputs(c.DiodeVoltage, c.DiodeCurrent, c.Capacitance, c.CapacitorVoltage);
-        // Pressing again with the same inputs gives identical outputs.
+        // Pressing again with the same inputs writes identical outputs again.
+        MarkOutputs();
         Net.Press();
         ExpectOutputs(c.DiodeVoltage, c.DiodeCurrent, c.Capacitance, c.CapacitorVoltage);
     }

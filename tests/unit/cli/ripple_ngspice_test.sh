@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Physics check of rectcalc --ripple: a circuit simulator runs the same
 # circuit (full bridge of near-ideal diodes, the computed capacitor, a
-# constant-current load) and its peak-to-peak ripple, lowest voltage and
-# ripple factor must agree with rectcalc's within 1 %.
+# constant-current load) and its peak-to-peak ripple and ripple factor must
+# agree with rectcalc's within 1 %. The lowest voltage is compared through the
+# sag below the charged peak, U - 2 x drop - lowest: within 1 % of the lowest
+# voltage itself a wrong diode drop would pass (9.11 V against 9.04 V for a
+# drop 5 % too small), within 1 % of the sag it does not.
 # usage: ripple_ngspice_test.sh [EMULATOR...] PATH_TO_RECTCALC
 # Exit 77 (skipped) when ngspice is not installed.
 set -u
@@ -47,6 +50,25 @@ near() { # name simulated computed
   fi
 }
 
+# The sag, U - 2 x drop - lowest, of the simulation and of rectcalc: within
+# 1 % of the simulated sag plus half a unit of the third digit of rectcalc's
+# lowest voltage (it prints three significant digits).
+sag_near() { # name U drop simulated-lowest rectcalc-lowest
+  local verdict
+  if ! verdict=$(awk -v u="$2" -v d="$3" -v s="$4" -v c="$5" 'BEGIN {
+      top = u - 2 * d; ss = top - s; cs = top - c
+      m = c < 0 ? -c : c; unit = 1
+      while (unit * 1000 <= m) unit *= 10
+      while (unit * 100 > m) unit /= 10
+      allowed = 0.01 * ss + unit / 2
+      diff = ss - cs; if (diff < 0) diff = -diff
+      printf "simulated %.6g V, rectcalc %.6g V, allowed %.3g V", ss, cs, allowed
+      exit !(diff <= allowed) }'); then
+    echo "FAIL: $1: sag U - 2 x drop - lowest: $verdict"
+    failures=$((failures + 1))
+  fi
+}
+
 # U p f I diode-drop
 while read -r u p f i drop; do
   name="$u V $p % $f Hz $i A, drop $drop V"
@@ -71,7 +93,7 @@ while read -r u p f i drop; do
   echo "$name: C $c uF; ripple $simpp V (rectcalc $pp), lowest $vmin V (rectcalc $lowest)," \
     "ripple factor $simfactor % (rectcalc $factor)"
   near "$name: peak-to-peak ripple" "$simpp" "$pp"
-  near "$name: lowest voltage" "$vmin" "$lowest"
+  sag_near "$name: lowest voltage" "$u" "$drop" "$vmin" "$lowest"
   near "$name: ripple factor" "$simfactor" "$factor"
 done <<'POINTS'
 12 5 50 1 0

@@ -8,10 +8,54 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Where the kernel mapped the object that holds an address, read from
+// /proc/self/maps without asking the loader: its file and the start of its
+// mapping at file offset 0, which is where it was loaded.
+struct TMapped {
+    std::string Path;
+    std::uintptr_t Base = 0;
+};
+
+std::optional<TMapped> MappedObjectOf(const void* address) {
+    struct TLine {
+        std::uintptr_t Start, End, FileOffset;
+        std::string Path;
+    };
+    std::vector<TLine> lines;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        // start-end perms offset dev inode path
+        std::istringstream in(line);
+        std::string range, perms, offset, dev, inode, path;
+        in >> range >> perms >> offset >> dev >> inode;
+        std::getline(in >> std::ws, path);
+        const std::size_t dash = range.find('-');
+        if (dash == std::string::npos || path.empty() || path.front() != '/')
+            continue;
+        lines.push_back({std::strtoull(range.substr(0, dash).c_str(), nullptr, 16),
+                         std::strtoull(range.substr(dash + 1).c_str(), nullptr, 16),
+                         std::strtoull(offset.c_str(), nullptr, 16), path});
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (const TLine& held : lines) {
+        if (at < held.Start || at >= held.End)
+            continue;
+        for (const TLine& first : lines)
+            if (first.Path == held.Path && first.FileOffset == 0)
+                return TMapped{held.Path, first.Start};
+    }
+    return std::nullopt;
+}
 
 // The error module's outputs are recorded: reports and fallback boxes are
 // kept, and the exit hook throws instead of ending the process.
@@ -223,18 +267,41 @@ TEST_F(ErrTest, RunErrorAndAssertRaiseThroughTheirHooks) {
     EXPECT_EQ(fault->Message, "Assertion failed (a.cpp, line 3)");
 }
 
+// The offset is the address less the load address of the object that holds
+// it, here taken from the kernel's mappings rather than from the loader.
 TEST_F(ErrTest, ReportNamesTheModuleAndTheOffset) {
     StartErrorModule();
     const auto fault = CatchFault([] { (void)StrToReal("1e309"); });
     ASSERT_TRUE(fault.has_value());
-    const TModuleAddress where = LocateAddress(fault->Address);
-    EXPECT_TRUE(where.InModule);
-    EXPECT_EQ(where.Path, ProgramPath());
-    char offset[32];
-    std::snprintf(offset, sizeof offset, "%08lX", static_cast<unsigned long>(where.Offset));
-    EXPECT_EQ(BuildErrorReport(*fault, fault->Address), "Exception Exception in module " +
-                                                            ProgramPath() + " at " + offset +
-                                                            ".\nFloating point overflow");
+    const struct {
+        const char* Name;
+        const void* Address;
+    } rows[] = {
+        {"the overflow in this program", fault->Address},
+        {"a function of the C library", reinterpret_cast<const void*>(&::abort)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::optional<TMapped> mapped = MappedObjectOf(row.Address);
+        ASSERT_TRUE(mapped.has_value()) << "no mapping of a file holds " << row.Address;
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "%08lX",
+                      static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(row.Address) -
+                                                 mapped->Base));
+        const std::string report = BuildErrorReport(*fault, row.Address);
+        const std::string head = "Exception Exception in module ";
+        const std::string tail = std::string(" at ") + offset + ".\nFloating point overflow";
+        ASSERT_EQ(report.substr(0, head.size()), head) << report;
+        ASSERT_GE(report.size(), head.size() + tail.size()) << report;
+        EXPECT_EQ(report.substr(report.size() - tail.size()), tail) << report;
+        // The loader may name a library by a path through a link; it must be
+        // the same file.
+        const std::string path =
+            report.substr(head.size(), report.size() - head.size() - tail.size());
+        EXPECT_TRUE(std::filesystem::equivalent(path, mapped->Path))
+            << path << " against " << mapped->Path;
+    }
+    EXPECT_EQ(LocateAddress(fault->Address).Path, ProgramPath());
 }
 
 TEST_F(ErrTest, ReportOutsideEveryModuleUsesTheProgramAndAddressLess4096) {
