@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text/Cp1251.h"
+#include "toolkit/core/Ids.h"
 #include "toolkit/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>
@@ -131,9 +132,8 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
     void SetCursor(std::uintptr_t id) override {
         if (!this->alive_)
             return;
-        if (id != 0 && FlCursorFor(id) < 0)
-            return;
-        this->cursor_ = id;
+        // An id that names no system cursor leaves the default pointer.
+        this->cursor_ = core::IsSystemCursor(id) && FlCursorFor(id) >= 0 ? id : cursor::Default;
     }
     void SetStyle(std::uint32_t style) override {
         if (!this->alive_)

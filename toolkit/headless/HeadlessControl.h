@@ -3,6 +3,7 @@
 // window, and the factories of the other kinds and objects.
 #pragma once
 
+#include "toolkit/core/Ids.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <memory>
@@ -101,10 +102,8 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
     void SetCursor(std::uintptr_t id) override {
         if (!this->alive_)
             return;
-        const bool known = id == 0 || (id >= cursor::Arrow && id <= cursor::Help);
-        if (!known)
-            return;
-        this->cursor_ = id;
+        // An id that names no system cursor leaves the default pointer.
+        this->cursor_ = core::IsSystemCursor(id) ? id : cursor::Default;
         b_.Record(this, "SetCursor " + std::to_string(id));
     }
     void SetStyle(std::uint32_t style) override {

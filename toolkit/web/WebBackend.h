@@ -7,6 +7,7 @@
 #include "toolkit/ControlCommon.h"
 #include "text/Cp1251.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/core/Ids.h"
 #include "toolkit/web/WebDom.h"
 
 #include <cstdint>
@@ -93,8 +94,9 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
         ApplyColors();
     }
     void SetCursor(std::uintptr_t id) override {
+        // An id that names no system cursor leaves the default pointer.
         if (this->alive_)
-            this->cursor_ = id;
+            this->cursor_ = core::IsSystemCursor(id) ? id : cursor::Default;
     }
     void SetStyle(std::uint32_t style) override {
         if (!this->alive_)
