@@ -8,8 +8,8 @@
 // answered). The steps are calls of the toolkit interface written as short
 // commands, run by the Scene below on whatever backend the probe links; only
 // typing is the probe's own, so that it goes through the platform's input the
-// way a user's keys do. Every row starts with the one shown window `w` and
-// ends by destroying what the row created.
+// way a user's keys do. Every row starts with the one shown window `w`, its
+// edit box `home` focused, and ends by destroying what the row created.
 //
 // Steps, separated by ';' (N a name given by `new`):
 //   new edit|label|button|paintbox|window N [password|readonly]
@@ -85,8 +85,9 @@ inline const std::vector<Row>& Rows() {
          "e changing 100x30 nomove; e size; e resize; e changing 40x30 nomove; e size; "
          "e resize",
          "e bounds", "e bounds=0,0 40x30"},
-        {"the place it already has: asked, nothing moves", "new edit e; pos e 0 0; size e 100 22",
-         "", "e changing 0,0 nosize; e changing 100x22 nomove", "e bounds", "e bounds=0,0 100x22"},
+        {"the place it already has: nothing asked, nothing moves",
+         "new edit e; pos e 0 0; size e 100 22; size e 0 0", "", "", "e bounds",
+         "e bounds=0,0 100x22"},
         {"setting the text notifies at once and puts the caret at the start",
          "new edit e; text e abc", "", "e change", "e text; e sel", "e text=abc; e sel=0,0"},
         {"a selection beyond the text is clamped to its end",
@@ -95,24 +96,25 @@ inline const std::vector<Row>& Rows() {
         {"the limit never cuts a text the program sets", "new edit e; maxlen e 2; text e abcd", "",
          "e change", "e text; e maxlen", "e text=abcd; e maxlen=2"},
         {"typing inserts at the caret, one change per character", "new edit e; focus e", "ab",
-         "e focus; down e 65; char e 97; e change; down e 66; char e 98; e change", "e text; e sel",
-         "e text=ab; e sel=2,0"},
+         "home kill; e focus; down e 65; char e 97; e change; down e 66; char e 98; e change",
+         "e text; e sel", "e text=ab; e sel=2,0"},
         {"a full box hears the key and drops the character",
          "new edit e; maxlen e 2; text e xy; focus e; sel e 2 0", "a",
-         "e change; e focus; down e 65; char e 97", "e text; e sel", "e text=xy; e sel=2,0"},
+         "e change; home kill; e focus; down e 65; char e 97", "e text; e sel",
+         "e text=xy; e sel=2,0"},
         {"a full box with a selection replaces it",
          "new edit e; maxlen e 2; text e xy; focus e; sel e 0 1", "a",
-         "e change; e focus; down e 65; char e 97; e change", "e text; e sel",
+         "e change; home kill; e focus; down e 65; char e 97; e change", "e text; e sel",
          "e text=ay; e sel=1,0"},
         {"a read-only box hears the key and keeps its text",
          "new edit e; readonly e 1; text e xy; focus e", "a",
-         "e change; e focus; down e 65; char e 97", "e text; e readonly",
+         "e change; home kill; e focus; down e 65; char e 97", "e text; e readonly",
          "e text=xy; e readonly=1"},
         {"the password character, and 0 to show the text again",
          "new edit e; password e 42; new edit f password; password f 0", "", "",
          "e password; f password", "e password=42; f password=0"},
         {"the focus moves: the old control loses it first",
-         "new edit e; new edit f; focus e; focus f", "", "e focus; e kill; f focus",
+         "new edit e; new edit f; focus e; focus f", "", "home kill; e focus; e kill; f focus",
          "e focused; f focused", "e focused=0; f focused=1"},
         {"a disabled control takes no focus", "new edit e; disable e; focus e", "", "",
          "e enabled; e focused", "e enabled=0; e focused=0"},
@@ -121,7 +123,8 @@ inline const std::vector<Row>& Rows() {
          "e visible=0"},
         {"the font, each part as set", "new edit e; font e Arial -16 3 ff 204", "", "", "e font",
          "e font=Arial -16 3 ff 204"},
-        {"the three-dimensional look switched off", "new edit e; ctl3d e 0", "", "", "e ctl3d",
+        {"switching the three-dimensional look changes the client area",
+         "new edit e; ctl3d e 0; ctl3d e 0", "", "e move; e size; e resize", "e ctl3d",
          "e ctl3d=0"},
         {"a cursor that names a system cursor is kept", "new edit e; cursor e 32649", "", "",
          "e cursor", "e cursor=32649"},
@@ -129,9 +132,10 @@ inline const std::vector<Row>& Rows() {
          "new edit e; cursor e 32649; "
          "cursor e 12345",
          "", "", "e cursor", "e cursor=0"},
-        {"destroying notifies once; the control stays inert",
-         "new edit e; destroy e; text e abc; destroy e", "", "e destroy",
-         "e alive; e text; e visible", "e alive=0; e text=; e visible=0"},
+        {"destroying a shown control hides it first, once; it stays inert",
+         "new edit e; destroy e; text e abc; destroy e; new edit f; hide f; destroy f", "",
+         "e hide; e destroy; f hide; f destroy", "e alive; e text; e visible",
+         "e alive=0; e text=; e visible=0"},
 
         // --- the label
         {"a new label: 64 x 22, shown, its text, no auto-size", "new label l", "", "",
@@ -147,9 +151,12 @@ inline const std::vector<Row>& Rows() {
         {"a new button: 64 x 22, its caption, a tab stop, not the default", "new button b", "", "",
          "b bounds; b text; b tabstop; b default; b style 1",
          "b bounds=0,0 64x22; b text=button; b tabstop=1; b default=0; b style 1=0"},
-        {"the default button carries the style bit; off clears it",
-         "new button b; default b 1; new button c; default c 1; default c 0", "", "",
-         "b default; c default; c style 1", "b default=1; c default=0; c style 1=0"},
+        {"one default button per window; it carries the style bit",
+         "new button b; default b 1; new button c; default c 1", "", "",
+         "b default; b style 1; c default; c style 1",
+         "b default=0; b style 1=0; c default=1; c style 1=1"},
+        {"switching the default off clears it", "new button b; default b 1; default b 0", "", "",
+         "b default; b style 1", "b default=0; b style 1=0"},
         {"the tab-stop style bit is the tab-stop flag", "new button b; style b 50000000", "", "",
          "b tabstop; b style 10000", "b tabstop=1; b style 10000=1"},
 
@@ -194,9 +201,13 @@ class Scene {
         w_ = b.NewWindow(nullptr, "Control rules");
         w_->SetPosition(40, 40);
         w_->SetSize(420, 200);
+        home_ = b.NewEdit(*w_, false, false);
+        home_->SetPosition(300, 150);
         names_["w"] = w_;
+        names_["home"] = home_;
         end_ = b.RegisterMessage(kEndMessage);
         Listen(*w_, "w");
+        Listen(*home_, "home");
     }
 
     tk::Window& Window() { return *w_; }
@@ -208,6 +219,7 @@ class Scene {
     // Starts a row: an empty log, then its steps. Answers an empty text, or
     // what was wrong with a step.
     std::string Begin(const Row& row) {
+        home_->SetFocus();
         log_.clear();
         ended_ = posted_ = false;
         ids_.clear();
@@ -230,7 +242,7 @@ class Scene {
     void End() {
         quiet_ = true;
         for (auto it = names_.begin(); it != names_.end();) {
-            if (it->second != w_) {
+            if (it->second != w_ && it->second != home_) {
                 it->second->Destroy();
                 it = names_.erase(it);
             } else {
@@ -297,8 +309,11 @@ class Scene {
         c.SetOnMessage([this, n](tk::Control&, tk::Message& m, std::intptr_t&) {
             switch (m.id) {
             case tk::wm::WindowPosChanging:
-                // Only the part of the proposal that may change is written.
-                if (m.pos)
+                // Only the part of the proposal that may change is written; one
+                // that may change neither (Win32 sends them for showing, hiding
+                // and frame changes) offers the handler nothing.
+                if (m.pos && (m.pos->flags & (tk::swp::NoMove | tk::swp::NoSize)) !=
+                                 (tk::swp::NoMove | tk::swp::NoSize))
                     Note(n + " changing" +
                          ((m.pos->flags & tk::swp::NoMove)
                               ? std::string()
@@ -578,6 +593,7 @@ class Scene {
 
     tk::Backend& b_;
     tk::Window* w_ = nullptr;
+    tk::Edit* home_ = nullptr; // has the focus when a row starts
     std::map<std::string, tk::Control*> names_;
     std::map<std::string, std::uint32_t> ids_;
     std::uint32_t end_ = 0;

@@ -48,6 +48,10 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
     void Destroy() override {
         if (!this->alive_)
             return;
+        if (this->HidesOnDestroy(visible_))
+            this->Fire(this->onHide_);
+        if (!this->alive_)
+            return;
         b_.Record(this, "Destroy");
         this->alive_ = false;
         visible_ = false;
@@ -95,6 +99,7 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
             this->exStyle_ |= wsx::ClientEdge;
         else
             this->exStyle_ &= ~wsx::ClientEdge;
+        this->EdgeChanged();
     }
     void SetTransparent(bool on) override {
         Store(this->transparent_, on, std::string("SetTransparent ") + (on ? "1" : "0"));

@@ -86,6 +86,7 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
             this->exStyle_ &= ~wsx::ClientEdge;
         border_ = !on;
         ApplyEdge();
+        this->EdgeChanged();
     }
     void SetTransparent(bool on) override {
         if (!this->alive_)
@@ -427,7 +428,12 @@ template <class Iface> Backend& WControl<Iface>::Owner() const {
 template <class Iface> void WControl<Iface>::Destroy() {
     if (!this->alive_)
         return;
+    if (this->HidesOnDestroy(visible_))
+        this->Fire(this->onHide_);
+    if (!this->alive_)
+        return;
     this->alive_ = false;
+    visible_ = false; // destroyed means hidden, as a native window reads
     if (b_.FocusedControl() == this)
         b_.SetFocused(nullptr);
     if (auto* w = core::WindowMemory::Of(this))
