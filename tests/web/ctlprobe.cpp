@@ -55,8 +55,7 @@ EMSCRIPTEN_KEEPALIVE const char* ctlprobe_rows() {
         if (gAnswer.size() > 1)
             gAnswer += ",";
         gAnswer += "{\"name\":" + Quoted(row.name) + ",\"typed\":" + Quoted(row.typed) +
-                   ",\"heard\":" + Quoted(row.heard) + ",\"answers\":" + Quoted(row.answers) +
-                   "}";
+                   ",\"heard\":" + Quoted(row.heard) + ",\"answers\":" + Quoted(row.answers) + "}";
     }
     gAnswer += "]";
     return gAnswer.c_str();

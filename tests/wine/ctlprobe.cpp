@@ -77,9 +77,9 @@ int main() {
         if (!typed.empty())
             Press(static_cast<WORD>(controlrules::kEndMarker));
         scene.PostEnd();
-        const bool ended = PumpUntil(
-            [&] { return scene.Posted() && (typed.empty() || scene.Ended()); },
-            std::chrono::seconds(30));
+        const bool ended =
+            PumpUntil([&] { return scene.Posted() && (typed.empty() || scene.Ended()); },
+                      std::chrono::seconds(30));
         if (!ended)
             code = 1;
         // What the system sends later than the marker still counts.
