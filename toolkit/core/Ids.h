@@ -6,6 +6,7 @@
 
 #include "toolkit/Values.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
