@@ -121,8 +121,9 @@ inline const std::vector<Row>& Rows() {
         {"hiding and showing notify; a hidden control reads hidden",
          "new edit e; hide e; hide e; show e; hide e", "", "e hide; e show; e hide", "e visible",
          "e visible=0"},
-        {"the font, each part as set", "new edit e; font e Arial -16 3 ff 204", "", "", "e font",
-         "e font=Arial -16 3 ff 204"},
+        {"the font, each part as set, and the alignment",
+         "new edit e; font e Arial -16 3 ff 204; align e 2", "", "", "e font; e align",
+         "e font=Arial -16 3 ff 204; e align=2"},
         {"switching the three-dimensional look changes the client area",
          "new edit e; ctl3d e 0; ctl3d e 0", "", "e move; e size; e resize", "e ctl3d",
          "e ctl3d=0"},
@@ -146,6 +147,12 @@ inline const std::vector<Row>& Rows() {
          "l bounds=0,0 1x1; l autosize=1"},
         {"the label's alignment and transparency", "new label l; align l 2; transparent l 1", "",
          "", "l align; l transparent", "l align=2; l transparent=1"},
+        {"a label keeps its caption as it is, its font, cursor and state",
+         "new label l; text l Caption &x; font l Arial -13 1 ff0000 204; cursor l 32649; "
+         "disable l; hide l",
+         "", "l hide", "l text; l font; l cursor; l enabled; l visible; l bounds",
+         "l text=Caption &x; l font=Arial -13 1 ff0000 204; l cursor=32649; l enabled=0; "
+         "l visible=0; l bounds=0,0 64x22"},
 
         // --- the button
         {"a new button: 64 x 22, its caption, a tab stop, not the default", "new button b", "", "",
@@ -157,12 +164,19 @@ inline const std::vector<Row>& Rows() {
          "b default=0; b style 1=0; c default=1; c style 1=1"},
         {"switching the default off clears it", "new button b; default b 1; default b 0", "", "",
          "b default; b style 1", "b default=0; b style 1=0"},
+        {"a button keeps its caption, font, cursor and state",
+         "new button b; text b &Go; font b Arial -16 0 0 1; cursor b 32649; disable b; hide b", "",
+         "b hide", "b text; b font; b cursor; b enabled; b visible",
+         "b text=&Go; b font=Arial -16 0 0 1; b cursor=32649; b enabled=0; b visible=0"},
         {"the tab-stop style bit is the tab-stop flag", "new button b; style b 50000000", "", "",
          "b tabstop; b style 10000", "b tabstop=1; b style 10000=1"},
 
         // --- the paint box
         {"a new paint box: 64 x 64, shown, no tab stop", "new paintbox p", "", "",
          "p bounds; p visible; p tabstop", "p bounds=0,0 64x64; p visible=1; p tabstop=0"},
+        {"a paint box keeps its cursor and state",
+         "new paintbox p; cursor p 32515; disable p; hide p", "", "p hide",
+         "p cursor; p enabled; p visible", "p cursor=32515; p enabled=0; p visible=0"},
         {"a paint box moves and sizes like any control", "new paintbox p; pos p 3 4; size p 20 10",
          "", "p changing 3,4 nosize; p move; p changing 20x10 nomove; p size; p resize", "p bounds",
          "p bounds=3,4 20x10"},
