@@ -123,13 +123,13 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
         }
     }
 
-    // Forgets a child that is gone for good (from the parent's lists).
     // Whether Destroy lets the control hear its hiding first: a shown child
     // destroyed on its own does, as under Win32; a top-level window and the
     // children destroyed with their parent do not.
     bool HidesOnDestroy(bool visible) const {
         return visible && this->GetKind() != Kind::Window && parent_ && parent_->Alive();
     }
+    // Forgets a child that is gone for good (from the parent's lists).
     void DetachFromParent() {
         if (ControlTree* p = ControlTree::Of(parent_))
             std::erase(p->tabList, static_cast<Control*>(this));

@@ -1,7 +1,7 @@
 // Identifiers every backend must read alike: the names of registered messages
 // and the system cursor ids. Header-only; no GUI library.
 // Registered names follow Win32, where they are atoms: letter case does not
-// count, for the Latin and the Cyrillic letters of Windows-1251.
+// count, for the Latin letters and the Russian alphabet of Windows-1251.
 #pragma once
 
 #include "toolkit/Values.h"
@@ -21,6 +21,7 @@ constexpr unsigned char Upper1251(unsigned char c) {
     return c;
 }
 
+// Whether two registered-message names name the same message.
 constexpr bool SameMessageName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
