@@ -86,6 +86,13 @@ class Win32Edit final : public Win32Control<Edit> {
             Fire(onChange_);
     }
 
+    // The program's own text always notifies, also from a typed character's handler.
+    void SetText(const Text& text) override {
+        const bool typing = std::exchange(typing_, false);
+        Win32Control<Edit>::SetText(text);
+        typing_ = typing;
+    }
+
   protected:
     LRESULT Process(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg != WM_CHAR)
