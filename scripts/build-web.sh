@@ -4,6 +4,7 @@
 #   build-web/rectifier.html  the calculator as one offline page (when the
 #                             DOM backend toolkit/web/ is there)
 #   build-web/keyprobe.html   the key-rule probe page of the browser tests
+#   build-web/ctlprobe.html   the control-table probe page of the browser tests
 #   build-web/checked/rectifier.html  the page with the runtime's checks, for
 #                             the browser tests
 # Installs what it needs first (scripts/deps.sh --web).
@@ -25,13 +26,16 @@ targets=(rectcalc)
 if cmake --build "$BUILD" --target help | grep -q '^rectifier:'; then
   targets+=(rectifier rectifier-checked)
 fi
-# The key-rule probe page of the browser tests (tests/web/keyrules_test.py).
-if cmake --build "$BUILD" --target help | grep -q '^keyprobe:'; then
-  targets+=(keyprobe)
-fi
+# The probe pages of the browser tests: the key table (keyrules_test.py) and
+# the control table (controlrules_test.py).
+for probe in keyprobe ctlprobe; do
+  if cmake --build "$BUILD" --target help | grep -q "^$probe:"; then
+    targets+=("$probe")
+  fi
+done
 cmake --build "$BUILD" -j "$JOBS" --target "${targets[@]}"
 
-for out in rectcalc.js rectifier.html keyprobe.html; do
+for out in rectcalc.js rectifier.html keyprobe.html ctlprobe.html; do
   if [ -f "$BUILD/$out" ]; then
     echo "$BUILD/$out: $(stat -c %s "$BUILD/$out") bytes"
   fi

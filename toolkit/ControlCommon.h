@@ -123,6 +123,12 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
         }
     }
 
+    // Whether Destroy lets the control hear its hiding first: a shown child
+    // destroyed on its own does, as under Win32; a top-level window and the
+    // children destroyed with their parent do not.
+    bool HidesOnDestroy(bool visible) const {
+        return visible && this->GetKind() != Kind::Window && parent_ && parent_->Alive();
+    }
     // Forgets a child that is gone for good (from the parent's lists).
     void DetachFromParent() {
         if (ControlTree* p = ControlTree::Of(parent_))
@@ -158,7 +164,10 @@ template <class Iface> class ControlCommon : public Iface, public ControlTree {
 template <class Iface, class Derived> class PlacedControl : public ControlCommon<Iface> {
   public:
     // -- geometry
+    // A move or size to what the control has asks nothing, as under Win32.
     void SetPosition(std::int32_t left, std::int32_t top) override {
+        if (left == bounds_.left && top == bounds_.top)
+            return;
         Self().Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
     }
     void SetSize(std::int32_t width, std::int32_t height) override {
@@ -166,6 +175,8 @@ template <class Iface, class Derived> class PlacedControl : public ControlCommon
             return;
         const std::int32_t w = width ? width : bounds_.Width();
         const std::int32_t h = height ? height : bounds_.Height();
+        if (w == bounds_.Width() && h == bounds_.Height())
+            return;
         Self().Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
     }
     Rect Bounds() const override { return bounds_; }
@@ -184,6 +195,15 @@ template <class Iface, class Derived> class PlacedControl : public ControlCommon
         Message m{id, wParam, lParam, nullptr};
         std::intptr_t result = 0;
         this->DispatchRaw(m, result);
+    }
+
+    // A new edge moves and sizes the client area: the control hears a move, a
+    // size and its resize notification, as after a frame change under Win32.
+    void EdgeChanged() {
+        Notice(wm::Move, 0, PackXY(bounds_.left, bounds_.top));
+        Notice(wm::Size, 0, PackXY(ClientWidth(), ClientHeight()));
+        if (this->alive_)
+            this->Fire(this->onResize_);
     }
 
     // Places the docked children again inside the current client area.

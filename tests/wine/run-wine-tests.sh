@@ -5,7 +5,8 @@
 # tests: the worked examples, edge cases, "/ih" and its variants with their
 # exit codes, the overflow report with exit code 1, Tab order, typing, closing
 # with exit code 0; every control against tests/data/window_layout.tsv
-# (layoutprobe.exe); the shared key-rule table (keyprobe.exe); children of a
+# (layoutprobe.exe); the shared key-rule table (keyprobe.exe); the shared
+# control table (ctlprobe.exe); children of a
 # never-shown window against those of a window shown before (holdprobe.exe);
 # then checks that rectcalc.exe --batch writes exactly the bytes the Linux
 # rectcalc writes, and ends with status 3 when its output cannot be written
@@ -32,8 +33,8 @@ if [ "${1:-}" != "--inner" ]; then
   cmake --build "$BUILD" -j 2 --target rectifier rectcalc
   cmake -S tests/wine -B "$BUILD/wine" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DRECT_WERROR=ON >/dev/null
-  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe holdprobe layoutprobe \
-    rectifier-faults
+  cmake --build "$BUILD/wine" -j 2 --target driver faultprobe keyprobe ctlprobe holdprobe \
+    layoutprobe rectifier-faults
   if [ ! -x "$LINUX_BUILD/bin/rectcalc" ]; then
     echo "== Linux rectcalc ($LINUX_BUILD)"
     cmake -S . -B "$LINUX_BUILD" -G Ninja -DRECT_BUILD_BENCH=OFF >/dev/null
@@ -424,6 +425,10 @@ run_table_probe() {
 # --- the shared key-rule table against the Win32 backend ---------------------------
 echo "== key rules (keyprobe.exe)"
 run_table_probe keyprobe.exe rows "keyprobe ran every row" "key rule"
+
+# --- the shared control table against the Win32 backend ---------------------------
+echo "== control rules (ctlprobe.exe)"
+run_table_probe ctlprobe.exe lines "ctlprobe ran every row" "control rule"
 
 # --- children held until their window is first shown ------------------------------
 # Each row: what a child of a never-shown window did, then a child of a window

@@ -80,10 +80,16 @@ void WindowMemory::FocusEntered(Control& c) {
 }
 
 void WindowMemory::SetDefaultButton(Control& b, bool on) {
-    if (on)
-        defaultButton_ = &b;
-    else if (defaultButton_ == &b)
-        defaultButton_ = nullptr;
+    if (!on) {
+        if (defaultButton_ == &b)
+            defaultButton_ = nullptr;
+        return;
+    }
+    Control* previous = defaultButton_;
+    defaultButton_ = &b;
+    // The one it replaces stops being a default button, style bit and all.
+    if (previous && previous != &b && previous->Alive() && previous->GetKind() == Kind::Button)
+        static_cast<Button*>(previous)->SetDefault(false);
 }
 
 Control* WindowMemory::PressableDefault() const {

@@ -60,8 +60,8 @@ class WindowMemory {
     void FocusEntered(Control& c);
     Control* LastFocus() const { return lastFocus_; }
 
-    // At most one default button per window: `on` makes `b` the one, off
-    // clears it when it was `b`.
+    // At most one default button per window: `on` makes `b` the one (the
+    // previous one is switched off), off clears it when it was `b`.
     void SetDefaultButton(Control& b, bool on);
     Control* DefaultButton() const { return defaultButton_; }
     // The default button when Enter may press it now: alive, visible, enabled.

@@ -5,6 +5,7 @@
 #include "toolkit/fltk/FltkBackend.h"
 
 #include "toolkit/fltk/FltkControl.h"
+#include "toolkit/core/Ids.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
@@ -268,7 +269,7 @@ std::int32_t FltkBackend::ScreenDpiY() {
 
 std::uint32_t FltkBackend::RegisterMessage(std::string_view name) {
     for (std::size_t i = 0; i < registered_.size(); ++i)
-        if (registered_[i] == name)
+        if (core::SameMessageName(registered_[i], name))
             return wm::RegisteredFirst + static_cast<std::uint32_t>(i);
     registered_.emplace_back(name);
     return wm::RegisteredFirst + static_cast<std::uint32_t>(registered_.size() - 1);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text/Cp1251.h"
+#include "toolkit/core/Ids.h"
 #include "toolkit/fltk/FltkBackend.h"
 
 #include <FL/Fl.H>
@@ -64,7 +65,12 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
     void Destroy() override {
         if (!this->alive_)
             return;
+        if (this->HidesOnDestroy(visible_))
+            this->Fire(this->onHide_);
+        if (!this->alive_)
+            return;
         this->alive_ = false;
+        visible_ = false; // destroyed means hidden, as a native window reads
         b_.Unregister(this);
         this->DetachFromParent();
         this->Fire(this->onDestroy_);
@@ -121,6 +127,7 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
             border_ = true;
         }
         ApplyBox();
+        this->EdgeChanged();
     }
     void SetTransparent(bool on) override {
         if (!this->alive_)
@@ -131,9 +138,8 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
     void SetCursor(std::uintptr_t id) override {
         if (!this->alive_)
             return;
-        if (id != 0 && FlCursorFor(id) < 0)
-            return;
-        this->cursor_ = id;
+        // An id that names no system cursor leaves the default pointer.
+        this->cursor_ = core::IsSystemCursor(id) && FlCursorFor(id) >= 0 ? id : cursor::Default;
     }
     void SetStyle(std::uint32_t style) override {
         if (!this->alive_)
@@ -243,8 +249,14 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
     }
     void SetFocus() override {
         // take_focus sends FL_FOCUS (our wm::SetFocus); Fl::focus alone would not.
-        if (this->alive_ && this->enabled_ && w_ && Fl::focus() != w_)
-            w_->take_focus();
+        // The control losing the focus hears it first, as under Win32; take_focus
+        // alone would tell the new one before the old one.
+        if (!this->alive_ || !this->enabled_ || !w_ || Fl::focus() == w_)
+            return;
+        if (AcceptsFocus() && w_->visible_r() && w_->active_r() && Fl::focus() &&
+            !Fl::focus()->as_window())
+            Fl::focus(nullptr);
+        w_->take_focus();
     }
     bool Focused() const override { return this->alive_ && w_ && Fl::focus() == w_; }
 
@@ -358,8 +370,17 @@ class FControl : public PlacedControl<Iface, FControl<Iface>>, public WidgetHook
     }
     virtual void StyleChanged() {}
     virtual void ShowWidget() {
-        if (w_)
-            w_->show();
+        if (!w_)
+            return;
+        // FLTK hands the focus of a window that holds it itself to the first
+        // child it can when a child is shown; a native window keeps it where it is.
+        Fl_Widget* held = Fl::focus();
+        const bool ancestorHolds = held && held != w_ && w_->inside(held);
+        if (ancestorHolds)
+            Fl::focus_ = nullptr;
+        w_->show();
+        if (ancestorHolds && !Fl::focus())
+            Fl::focus_ = held;
     }
     virtual bool AcceptsFocus() const { return false; }
     // The widget's geometry for the control's bounds and back: the same for

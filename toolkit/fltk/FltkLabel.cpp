@@ -27,8 +27,8 @@ class FLabel final : public FControl<Label> {
         : FControl<Label>(b, &parent, NewChildWidget<W>(parent)) {
         static_cast<W*>(w_)->hooks = this;
         w_->box(FL_NO_BOX);
-        bounds_ = {0, 0, 100, 22};
-        w_->resize(0, 0, 100, 22);
+        bounds_ = {0, 0, 64, 22}; // every backend's default size of a label
+        w_->resize(0, 0, 64, 22);
         SetColor(parent.GetColor());
         SetText(text);
     }

@@ -5,6 +5,8 @@
 // that stands for the user have files of their own.
 #include "toolkit/headless/HeadlessControl.h"
 
+#include "toolkit/core/Ids.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -204,7 +206,7 @@ Color HeadlessBackend::ResolveColor(Color color) const {
 
 std::uint32_t HeadlessBackend::RegisterMessage(std::string_view name) {
     for (std::size_t i = 0; i < registered_.size(); ++i)
-        if (registered_[i] == name)
+        if (core::SameMessageName(registered_[i], name))
             return wm::RegisteredFirst + static_cast<std::uint32_t>(i);
     registered_.emplace_back(name);
     return wm::RegisteredFirst + static_cast<std::uint32_t>(registered_.size() - 1);

@@ -3,6 +3,7 @@
 // window, and the factories of the other kinds and objects.
 #pragma once
 
+#include "toolkit/core/Ids.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <memory>
@@ -45,6 +46,10 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
                 c->CreateStep();
     }
     void Destroy() override {
+        if (!this->alive_)
+            return;
+        if (this->HidesOnDestroy(visible_))
+            this->Fire(this->onHide_);
         if (!this->alive_)
             return;
         b_.Record(this, "Destroy");
@@ -94,6 +99,7 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
             this->exStyle_ |= wsx::ClientEdge;
         else
             this->exStyle_ &= ~wsx::ClientEdge;
+        this->EdgeChanged();
     }
     void SetTransparent(bool on) override {
         Store(this->transparent_, on, std::string("SetTransparent ") + (on ? "1" : "0"));
@@ -101,10 +107,8 @@ template <class Iface> class HControl : public PlacedControl<Iface, HControl<Ifa
     void SetCursor(std::uintptr_t id) override {
         if (!this->alive_)
             return;
-        const bool known = id == 0 || (id >= cursor::Arrow && id <= cursor::Help);
-        if (!known)
-            return;
-        this->cursor_ = id;
+        // An id that names no system cursor leaves the default pointer.
+        this->cursor_ = core::IsSystemCursor(id) ? id : cursor::Default;
         b_.Record(this, "SetCursor " + std::to_string(id));
     }
     void SetStyle(std::uint32_t style) override {

@@ -97,7 +97,7 @@ class HeadlessLabel final : public HControl<Label> {
     HeadlessLabel(HeadlessBackend& b, Control& parent, const Text& text)
         : HControl<Label>(b, &parent) {
         text_ = text;
-        bounds_ = {0, 0, 100, 22};
+        bounds_ = {0, 0, 64, 22}; // every backend's default size of a label
         color_ = parent.GetColor();
     }
     void SetTextAlign(TextAlign a) override {

@@ -6,6 +6,7 @@
 #include "toolkit/web/WebBackend.h"
 
 #include "text/Stretch.h"
+#include "toolkit/core/Ids.h"
 
 #include <emscripten/emscripten.h>
 
@@ -319,7 +320,7 @@ void WebBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon) 
 
 std::uint32_t WebBackend::RegisterMessage(std::string_view name) {
     for (std::size_t i = 0; i < registered_.size(); ++i)
-        if (strcasecmp(registered_[i].c_str(), std::string(name).c_str()) == 0)
+        if (core::SameMessageName(registered_[i], name))
             return wm::RegisteredFirst + static_cast<std::uint32_t>(i);
     if (registered_.size() > wm::RegisteredLast - wm::RegisteredFirst)
         return 0;

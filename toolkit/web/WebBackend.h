@@ -7,6 +7,7 @@
 #include "toolkit/ControlCommon.h"
 #include "text/Cp1251.h"
 #include "toolkit/Toolkit.h"
+#include "toolkit/core/Ids.h"
 #include "toolkit/web/WebDom.h"
 
 #include <cstdint>
@@ -85,6 +86,7 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
             this->exStyle_ &= ~wsx::ClientEdge;
         border_ = !on;
         ApplyEdge();
+        this->EdgeChanged();
     }
     void SetTransparent(bool on) override {
         if (!this->alive_)
@@ -93,8 +95,9 @@ template <class Iface> class WControl : public PlacedControl<Iface, WControl<Ifa
         ApplyColors();
     }
     void SetCursor(std::uintptr_t id) override {
+        // An id that names no system cursor leaves the default pointer.
         if (this->alive_)
-            this->cursor_ = id;
+            this->cursor_ = core::IsSystemCursor(id) ? id : cursor::Default;
     }
     void SetStyle(std::uint32_t style) override {
         if (!this->alive_)
@@ -425,7 +428,12 @@ template <class Iface> Backend& WControl<Iface>::Owner() const {
 template <class Iface> void WControl<Iface>::Destroy() {
     if (!this->alive_)
         return;
+    if (this->HidesOnDestroy(visible_))
+        this->Fire(this->onHide_);
+    if (!this->alive_)
+        return;
     this->alive_ = false;
+    visible_ = false; // destroyed means hidden, as a native window reads
     if (b_.FocusedControl() == this)
         b_.SetFocused(nullptr);
     if (auto* w = core::WindowMemory::Of(this))

@@ -180,7 +180,7 @@ class WLabel final : public WControl<Label> {
   public:
     WLabel(WebBackend& b, Control& parent, const Text& text)
         : WControl<Label>(b, &parent, kDomLabel) {
-        bounds_ = {0, 0, 100, 22};
+        bounds_ = {0, 0, 64, 22}; // every backend's default size of a label
         Placed();
         color_ = parent.GetColor();
         FontChanged();
@@ -230,7 +230,7 @@ class WButton final : public WControl<Button> {
         : WControl<Button>(b, &parent, kDomButton) {
         tabStop_ = true;
         style_ = ws::TabStop;
-        bounds_ = {0, 0, 100, 22};
+        bounds_ = {0, 0, 64, 22}; // every backend's default size of a button
         Placed();
         color_ = sys::BtnFace;
         FontChanged();
@@ -285,7 +285,7 @@ class WButton final : public WControl<Button> {
 class WPaintBox final : public WControl<PaintBox> {
   public:
     WPaintBox(WebBackend& b, Control& parent) : WControl<PaintBox>(b, &parent, kDomPaint) {
-        bounds_ = {0, 0, 100, 22};
+        bounds_ = {0, 0, 64, 64}; // every backend's default size of a paint box
         color_ = parent.GetColor();
         Placed();
     }

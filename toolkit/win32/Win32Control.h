@@ -15,6 +15,7 @@
 // the hold of every child of that window.
 #pragma once
 
+#include "toolkit/core/Ids.h"
 #include "toolkit/win32/Win32Backend.h"
 
 #include <windowsx.h>
@@ -173,8 +174,10 @@ template <class Iface> class Win32Control : public ControlCommon<Iface>, public 
         Invalidate();
     }
     void SetCursor(std::uintptr_t cursorId) final {
-        this->cursor_ = cursorId;
-        hcursor_ = cursorId ? LoadCursorW(nullptr, MAKEINTRESOURCEW(cursorId)) : nullptr;
+        // An id that names no system cursor leaves the default pointer.
+        hcursor_ = core::IsSystemCursor(cursorId) ? LoadCursorW(nullptr, MAKEINTRESOURCEW(cursorId))
+                                                  : nullptr;
+        this->cursor_ = hcursor_ ? cursorId : cursor::Default;
     }
     void SetStyle(std::uint32_t style) override {
         if (this->hwnd)

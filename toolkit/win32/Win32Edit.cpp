@@ -80,12 +80,43 @@ class Win32Edit final : public Win32Control<Edit> {
     void SetOnChange(Notify h) noexcept override { onChange_ = std::move(h); }
 
     void Command(WORD code) override {
-        if (code == EN_CHANGE)
+        // Wine's edit control reports a change for a character that a full box
+        // dropped; the text stayed as it was, so the program hears nothing.
+        if (code == EN_CHANGE && !(typing_ && GetText() == typedInto_))
             Fire(onChange_);
+    }
+
+    // The program's own text always notifies, also from a typed character's handler.
+    void SetText(const Text& text) override {
+        const bool typing = std::exchange(typing_, false);
+        Win32Control<Edit>::SetText(text);
+        typing_ = typing;
+    }
+
+  protected:
+    LRESULT Process(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg != WM_CHAR)
+            return Win32Control<Edit>::Process(msg, wp, lp);
+        const bool outer = !typing_;
+        if (outer) {
+            typedInto_ = GetText();
+            typing_ = true;
+        }
+        struct Done {
+            bool& typing;
+            bool outer;
+            ~Done() {
+                if (outer)
+                    typing = false;
+            }
+        } done{typing_, outer};
+        return Win32Control<Edit>::Process(msg, wp, lp);
     }
 
   private:
     Notify onChange_;
+    bool typing_ = false; // inside the handling of a typed character
+    Text typedInto_;      // the text before it
     TextAlign align_ = TextAlign::Left;
     std::int32_t maxLength_ = 0;
     char passwordChar_ = 0;

@@ -1,0 +1,106 @@
+// The shared control table (tests/controlrules/ControlRuleTable.h) against
+// the FLTK backend in a real window of this process, on the display of
+// with-xvfb.sh: the steps through the toolkit interface, each typed key
+// through FLTK's own event dispatch with the keysym and text the X server
+// would report, the posted messages through FLTK's loop. Every wait polls
+// with a bound.
+// GoogleTest first: the X headers define None as a macro.
+#include <gtest/gtest.h>
+
+#include "Wait.h"
+#include "tests/controlrules/ControlRuleTable.h"
+#include "toolkit/fltk/FltkControl.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+// Polls with FLTK's loop running between the looks.
+bool PumpUntil(const std::function<bool()>& condition, double seconds = 10.0) {
+    return e2e::WaitFor(
+        [&] {
+            Fl::wait(0.01);
+            return condition();
+        },
+        seconds);
+}
+
+class FltkControlRules : public ::testing::TestWithParam<controlrules::Row> {
+  protected:
+    void SetUp() override {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
+        scene_ = std::make_unique<controlrules::Scene>(tk::CreateBackend());
+        fl_ = static_cast<Fl_Window*>(
+            static_cast<tk::fltk::FControl<tk::Window>*>(&scene_->Window())->Widget());
+        scene_->Window().SetVisible(true);
+        ASSERT_TRUE(PumpUntil([&] {
+            XWindowAttributes a{};
+            return fl_->shown() && XGetWindowAttributes(fl_display, fl_xid(fl_), &a) &&
+                   a.map_state == IsViewable;
+        }));
+        // The focus change comes back from the X server as events; handling
+        // them all now keeps the window's own focus moves out of the rows.
+        XSetInputFocus(fl_display, fl_xid(fl_), RevertToParent, CurrentTime);
+        XSync(fl_display, False);
+        while (Fl::ready())
+            Fl::check();
+    }
+    void TearDown() override {
+        if (scene_)
+            scene_->Window().Destroy();
+        Fl::flush();
+    }
+
+    // One typed letter or digit as the X server reports it.
+    static void Type(char ch) {
+        char text[2] = {ch, 0};
+        Fl::e_keysym = static_cast<unsigned char>(ch);
+        Fl::e_state = 0;
+        Fl::e_text = text;
+        Fl::e_length = 1;
+        Fl::handle(FL_KEYBOARD, Fl::first_window());
+        static char empty[] = "";
+        Fl::e_text = empty;
+        Fl::e_length = 0;
+    }
+
+    std::unique_ptr<controlrules::Scene> scene_;
+    Fl_Window* fl_ = nullptr;
+};
+
+TEST_P(FltkControlRules, HearsAndAnswersAsTheRowSays) {
+    const controlrules::Row& row = GetParam();
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(scene_->Begin(row), "");
+    for (const char* p = row.typed; *p; ++p) {
+        ASSERT_NE(scene_->Focused(), nullptr) << "nothing has the focus to type into";
+        Type(*p);
+    }
+    scene_->PostEnd();
+    // What the X server sends back (focus, mapping) may come after the marker.
+    EXPECT_TRUE(PumpUntil([&] { return scene_->Posted() && scene_->Log() == row.heard; }, 5.0));
+    EXPECT_EQ(scene_->Log(), row.heard);
+    EXPECT_EQ(scene_->Read(row), row.answers);
+    scene_->End();
+}
+
+std::string RowName(const ::testing::TestParamInfo<controlrules::Row>& p) {
+    return "row" + std::to_string(p.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FltkControlRules, ::testing::ValuesIn(controlrules::Rows()),
+                         RowName);
+
+} // namespace

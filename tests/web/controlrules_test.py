@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""The shared control table (tests/controlrules/ControlRuleTable.h) against
+the web backend: ctlprobe.html shows the table's window and runs a row's
+steps inside the page (window.ctlprobe); the test types the row's letters
+through the browser as a user would, waits until the end message went
+through the program's loop and the handlers heard what the row says, and
+compares what they heard and what reading back answered. The rows come from
+the probe, so they are the ones the headless, FLTK and Win32 backends are
+held to."""
+import os
+import sys
+
+import rectpage
+from rectpage import BrowserTest, wait_for
+from selenium.webdriver.common.action_chains import ActionChains
+
+
+def probe_path():
+    return os.path.join(os.environ.get("RECT_WEB_BUILD", os.path.join(rectpage.ROOT, "build-web")),
+                        "ctlprobe.html")
+
+
+class ControlRulesTest(BrowserTest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.d = cls.browser.driver
+        cls.d.get("file://" + os.path.abspath(probe_path()))
+        wait_for(lambda: cls.d.execute_script(
+            "return !!window.ctlprobe && !!document.querySelector('#rect-host .rect-window')"
+            " && document.querySelector('#rect-host .rect-window').style.display !== 'none';"),
+            what="the control-table window")
+        cls.rows = cls.d.execute_script("return ctlprobe.rows();")
+
+    def js(self, script, *args):
+        return self.d.execute_script(script, *args)
+
+    def test_the_probe_has_the_table(self):
+        self.assertGreater(len(self.rows), 0)
+        for row in self.rows:
+            self.assertTrue(row["name"], row)
+
+    def test_every_row_hears_and_answers_as_it_says(self):
+        for i, row in enumerate(self.rows):
+            with self.subTest(row=row["name"]):
+                try:
+                    self.assertEqual(self.js("return ctlprobe.begin(arguments[0]);", i), "")
+                    if row["typed"]:
+                        ActionChains(self.d).send_keys(row["typed"]).perform()
+                    # The end message goes behind whatever the row posted.
+                    self.js("ctlprobe.end();")
+                    done = lambda: (lambda r: r["posted"] and r["heard"] == row["heard"] and r)(
+                        self.js("return ctlprobe.result(arguments[0]);", i))
+                    try:
+                        wait_for(done, 5, "the end of row " + row["name"])
+                    except AssertionError:
+                        pass  # compared below, where the difference shows
+                    result = self.js("return ctlprobe.result(arguments[0]);", i)
+                    self.assertTrue(result["posted"], "the end message never came")
+                    self.assertEqual(result["heard"], row["heard"])
+                    self.assertEqual(result["answers"], row["answers"])
+                finally:
+                    self.js("ctlprobe.finish();")
+
+
+if __name__ == "__main__":
+    if os.path.exists(rectpage.CHROMIUM) and not os.path.exists(probe_path()):
+        print("FAIL: no probe page at " + probe_path())
+        sys.exit(1)
+    rectpage.main()

@@ -1,0 +1,109 @@
+// ctlprobe.html: the shared control table (tests/controlrules/ControlRuleTable.h)
+// against the web backend, for tests/web/controlrules_test.py. The page shows
+// the table's window and gives the browser test window.ctlprobe:
+//   rows()     the rows as JSON: name, typed, heard, answers
+//   begin(i)   runs row i's steps; answers what was wrong with one, or ""
+//   end()      posts the end message behind everything the row posted
+//   result(i)  JSON {posted, heard, answers}: posted once the end message
+//              went through the loop
+//   finish()   destroys what the row created
+// The typing comes from the browser test as real key presses.
+#include "tests/controlrules/ControlRuleTable.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+controlrules::Scene* gScene = nullptr;
+std::string gAnswer;
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u >= 0x80) {
+            // Bytes of Windows-1251 text travel as their code, one escape each.
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+const controlrules::Row* RowAt(int i) {
+    const auto& rows = controlrules::Rows();
+    return i >= 0 && static_cast<std::size_t>(i) < rows.size() ? &rows[static_cast<std::size_t>(i)]
+                                                               : nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* ctlprobe_rows() {
+    gAnswer = "[";
+    for (const controlrules::Row& row : controlrules::Rows()) {
+        if (gAnswer.size() > 1)
+            gAnswer += ",";
+        gAnswer += "{\"name\":" + Quoted(row.name) + ",\"typed\":" + Quoted(row.typed) +
+                   ",\"heard\":" + Quoted(row.heard) + ",\"answers\":" + Quoted(row.answers) + "}";
+    }
+    gAnswer += "]";
+    return gAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ctlprobe_begin(int i) {
+    const controlrules::Row* row = RowAt(i);
+    gAnswer = row ? gScene->Begin(*row) : std::string("no row ") + std::to_string(i);
+    return gAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void ctlprobe_end() {
+    gScene->PostEnd();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ctlprobe_result(int i) {
+    const controlrules::Row* row = RowAt(i);
+    gAnswer = std::string("{\"posted\":") + (gScene->Posted() ? "true" : "false") +
+              ",\"heard\":" + Quoted(gScene->Log()) +
+              ",\"answers\":" + Quoted(row ? gScene->Read(*row) : std::string()) + "}";
+    return gAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void ctlprobe_finish() {
+    gScene->End();
+}
+
+} // extern "C"
+
+int main() {
+    tk::Backend& b = tk::CreateBackend();
+    controlrules::Scene scene(b);
+    gScene = &scene;
+    tk::Window& w = scene.Window();
+    w.CreateStep();
+    w.SetVisible(true);
+    emscripten_run_script(R"(
+        window.ctlprobe = (function() {
+            function json(p) { return JSON.parse(UTF8ToString(p)); }
+            return {
+                rows: function() { return json(_ctlprobe_rows()); },
+                begin: function(i) { return UTF8ToString(_ctlprobe_begin(i)); },
+                end: function() { _ctlprobe_end(); },
+                result: function(i) { return json(_ctlprobe_result(i)); },
+                finish: function() { _ctlprobe_finish(); }
+            };
+        })();
+    )");
+    b.App().Run();
+    return 0;
+}
