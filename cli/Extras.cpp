@@ -60,12 +60,13 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
     const TRectifierOutputs out = net.Outputs();
     // Math5 holds the capacitance exactly as its box shows it.
     const double capacitance = net.Math[4].ResultValue;
+    std::string part; // the standard capacitance picked, "" when none
     if (options.Parts) {
         const std::string need = CapacitanceRequirement(capacitance, options.Tolerance);
-        AddPart(rows, warnings, kStandardCapacitance, kMicrofarad,
-                need.empty() ? TPartChoice{"", "the requirement is out of range"}
-                             : PickESeries(options.Series, need),
-                need);
+        const TPartChoice choice = need.empty() ? TPartChoice{"", "the requirement is out of range"}
+                                                : PickESeries(options.Series, need);
+        part = choice.Value;
+        AddPart(rows, warnings, kStandardCapacitance, kMicrofarad, choice, need);
         const std::string capacitorVoltage(out.CapacitorVoltage.view());
         AddPart(rows, warnings, kRatedCapacitorVoltage, kVolt,
                 PickRated(TRatedList::CapacitorVoltage, capacitorVoltage), capacitorVoltage);
@@ -92,6 +93,8 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
         rows.push_back({kLowestModel, value(r.Lowest), kVolt});
         rows.push_back({kFactorModel, value(r.FactorPercent), "%"});
     }
+    if (options.Check.On)
+        AddCheckRows(CheckCircuit(net, options, part, warnings), options, rows, warnings);
     return rows;
 }
 

@@ -269,7 +269,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     std::vector<std::string> inputs;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
-        if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop")) {
+        if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop" ||
+                              IsCheckValueOption(arg))) {
             if (n + 1 == args.size())
                 return usage(Join({"option '", arg, "' needs a value"}));
             const std::string& value = args[++n];
@@ -282,6 +283,10 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
                 seriesGiven = true;
             } else if (!ParseOptionNumber(value, number)) {
                 return usage(Join({"option '", arg, "' needs a number, not '", value, "'"}));
+            } else if (IsCheckValueOption(arg)) {
+                const std::string wrong = SetCheckOption(arg, value, number, extras.Check);
+                if (!wrong.empty())
+                    return usage(wrong);
             } else if (arg == "--tolerance") {
                 if (!(number >= 0 && number < 100))
                     return usage(
@@ -298,6 +303,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
             extras.Parts = true;
         } else if (!optionsEnded && arg == "--ripple") {
             extras.Ripple = true;
+        } else if (!optionsEnded && arg == "--check") {
+            extras.Check.On = true;
         } else if (!optionsEnded && arg == "--quiet") {
             quiet = true;
         } else if (!optionsEnded && arg == "--") {
@@ -319,8 +326,10 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     }
     if ((seriesGiven || toleranceGiven) && !extras.Parts)
         return usage(std::string(seriesGiven ? "--series" : "--tolerance") + " needs --parts");
-    if (dropGiven && !extras.Ripple)
-        return usage("--diode-drop needs --ripple");
+    if (dropGiven && !extras.Ripple && !extras.Check.On)
+        return usage("--diode-drop needs --ripple or --check");
+    if (!extras.Check.FirstGiven.empty() && !extras.Check.On)
+        return usage(extras.Check.FirstGiven + " needs --check");
 
     TRectifierNet net;
     if (batch) {
