@@ -39,7 +39,8 @@ constexpr TOutputRow kRows[4] = {
 
 constexpr const char* kUsage =
     "Usage: rectcalc [--parts [--series E3|E6|E12|E24] [--tolerance PCT]]\n"
-    "                [--ripple [--diode-drop V]] [--quiet] U p f I\n"
+    "                [--ripple] [--check [circuit options]] [--diode-drop V]\n"
+    "                [--quiet] U p f I\n"
     "       rectcalc --batch [the same options]\n"
     "       rectcalc --help | --version\n";
 
@@ -73,8 +74,27 @@ constexpr const char* kHelp =
     "                    and a constant-current load: the estimate I/(2fC), the\n"
     "                    peak-to-peak ripple, the lowest voltage and the ripple\n"
     "                    factor (first harmonic over the mean), 3 significant digits\n"
-    "  --diode-drop V    forward drop of one diode for the model, V >= 0 (default 0)\n"
+    "  --diode-drop V    forward drop of one diode for the models, V >= 0 (default 0)\n"
+    "  --check           add 19 lines from a real supply in steady state: the\n"
+    "                    capacitance modelled; mean, lowest, highest output and\n"
+    "                    peak-to-peak ripple; ripple factor (RMS, first harmonic);\n"
+    "                    capacitor RMS current; per diode peak, RMS and average\n"
+    "                    current and conduction angle; secondary RMS current, VA,\n"
+    "                    power factor, efficiency; inrush peak and I^2t; lowest\n"
+    "                    output in the worst case; 4 significant digits\n"
     "  --quiet           no warnings on standard error\n"
+    "Circuit options (with --check; numbers >= 0 unless said):\n"
+    "  --source-resistance OHM  winding resistance referred to the secondary\n"
+    "  --source-inductance H    leakage inductance\n"
+    "  --diode-resistance OHM   resistance of one diode\n"
+    "  --esr OHM                the capacitor's series resistance\n"
+    "  --load-resistance OHM    a resistive load (> 0) instead of the current I\n"
+    "  --capacitance UF         the capacitor (> 0); default the part --parts\n"
+    "                           picks, else the minimum capacitance\n"
+    "  --mains-low PCT          mains tolerance for the worst case, 0 <= PCT < 100\n"
+    "                           (default 10)\n"
+    "  --dropout V              warn when the worst-case lowest output is below V\n"
+    "  --cap-ripple-rating A    warn when the capacitor current is above A (> 0)\n"
     "With --batch the values of the added lines follow the four outputs, tab-\n"
     "separated, in the same order. A '-' marks a value that cannot be given; a\n"
     "warning on standard error says why. Warnings also tell when an input was\n"
@@ -84,6 +104,8 @@ constexpr const char* kHelp =
     "  rectcalc --parts 12 5 50 1            6800 uF, 16 V, 50 V and 1.5 A parts\n"
     "  rectcalc --parts --series E12 --tolerance 5 12 5 50 1\n"
     "  rectcalc --ripple --diode-drop 0.7 12 5 50 1\n"
+    "  rectcalc --check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1\n"
+    "                                        lowest 6.806 V, 1.227 A in the capacitor\n"
     "  rectcalc --quiet 12,5 5 50 1          computes with 125 V, no warning\n"
     "  printf '12\\t5\\t50\\t1\\n' | rectcalc --batch --parts --ripple\n";
 
