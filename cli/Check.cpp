@@ -155,9 +155,9 @@ TSupplyInputs CheckCircuit(const TRectifierNet& net, const TExtraOptions& option
     return in;
 }
 
-void AddCheckRows(const TSupplyInputs& circuit, const TExtraOptions& options,
-                  std::vector<TExtraRow>& rows, std::vector<std::string>& warnings) {
-    const TSupplyResult r = SolveSupply(circuit);
+void AddCheckRows(const TSupplyInputs& circuit, const TSupplyResult& r,
+                  const TExtraOptions& options, std::vector<TExtraRow>& rows,
+                  std::vector<std::string>& warnings) {
     if (!r.Ok)
         warnings.push_back("check: " + r.Why);
     const auto value = [&](double v) { return r.Ok ? Four(v) : std::string("-"); };

@@ -41,7 +41,8 @@ std::string SetCheckOption(std::string_view name, std::string_view text, double 
 TSupplyInputs CheckCircuit(const TRectifierNet& net, const TExtraOptions& options,
                            const std::string& part, std::vector<std::string>& warnings);
 
-// The rows of --check for that circuit, and the warnings for every "-" and
-// every limit the design fails.
-void AddCheckRows(const TSupplyInputs& circuit, const TExtraOptions& options,
-                  std::vector<TExtraRow>& rows, std::vector<std::string>& warnings);
+// The rows of --check for that circuit as SolveSupply answered it, and the
+// warnings for every "-" and every limit the design fails.
+void AddCheckRows(const TSupplyInputs& circuit, const TSupplyResult& result,
+                  const TExtraOptions& options, std::vector<TExtraRow>& rows,
+                  std::vector<std::string>& warnings);

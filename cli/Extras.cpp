@@ -114,8 +114,10 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
         rows.push_back({onPart ? kLowestModelPart : kLowestModel, value(r.Lowest), kVolt});
         rows.push_back({onPart ? kFactorModelPart : kFactorModel, value(r.FactorPercent), "%"});
     }
-    if (options.Check.On)
-        AddCheckRows(CheckCircuit(net, options, part, warnings), options, rows, warnings);
+    if (options.Check.On) {
+        const TSupplyInputs circuit = CheckCircuit(net, options, part, warnings);
+        AddCheckRows(circuit, SolveSupply(circuit), options, rows, warnings);
+    }
     return rows;
 }
 

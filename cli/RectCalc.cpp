@@ -2,6 +2,7 @@
 
 #include "calc/RectifierNet.h"
 #include "cli/Extras.h"
+#include "cli/Json.h"
 #include "err/err.h"
 #include "text/Cp1251.h"
 
@@ -40,7 +41,7 @@ constexpr TOutputRow kRows[4] = {
 constexpr const char* kUsage =
     "Usage: rectcalc [--parts [--series E3|E6|E12|E24] [--tolerance PCT]]\n"
     "                [--ripple] [--check [circuit options]] [--diode-drop V]\n"
-    "                [--quiet] U p f I\n"
+    "                [--json] [--quiet] U p f I\n"
     "       rectcalc --batch [the same options]\n"
     "       rectcalc --help | --version\n";
 
@@ -83,6 +84,8 @@ constexpr const char* kHelp =
     "                    power factor, efficiency; inrush peak and I^2t; lowest\n"
     "                    output in the worst case; 4 significant digits\n"
     "  --quiet           no warnings on standard error\n"
+    "  --json            one JSON object per design point instead of the lines\n"
+    "                    (JSON Lines with --batch); keys in the manual page\n"
     "Circuit options (with --check; numbers >= 0 unless said):\n"
     "  --source-resistance OHM  winding resistance referred to the secondary\n"
     "  --source-inductance H    leakage inductance\n"
@@ -282,6 +285,7 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     bool batch = false;
     bool optionsEnded = false;
     bool quiet = false;
+    bool json = false;
     TExtraOptions extras;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
     const auto usage = [&](const std::string& message) {
@@ -325,6 +329,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
             extras.Parts = true;
         } else if (!optionsEnded && arg == "--ripple") {
             extras.Ripple = true;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
         } else if (!optionsEnded && arg == "--check") {
             extras.Check.On = true;
         } else if (!optionsEnded && arg == "--quiet") {
@@ -367,7 +373,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         TLineReader lines(in);
         for (std::size_t number = 1; lines.Next(line, out); ++number) {
             warnings.clear();
-            std::string result = RunBatchLine(net, line, ok, extras, warnings);
+            std::string result = json ? JsonBatchLine(net, line, ok, extras, warnings)
+                                      : RunBatchLine(net, line, ok, extras, warnings);
             result += '\n';
             out.Write(result);
             WriteWarnings(out, err, warnings, quiet, number);
@@ -381,6 +388,15 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
                    Join({"rectcalc: expected 4 inputs (U p f I), got ",
                          std::to_string(inputs.size()), "\n", kUsage}));
         return kExitUsage;
+    }
+    if (json) {
+        std::vector<std::string> warnings;
+        bool ok = true;
+        const std::string line =
+            JsonLine(net, {inputs[0], inputs[1], inputs[2], inputs[3]}, ok, extras, warnings);
+        out.Write(line + "\n");
+        WriteWarnings(out, err, warnings, quiet, 0);
+        return ok ? kExitOk : kExitFault;
     }
     net.SetInputs(Utf8ToCp1251(inputs[0]), Utf8ToCp1251(inputs[1]), Utf8ToCp1251(inputs[2]),
                   Utf8ToCp1251(inputs[3]));
