@@ -2,11 +2,12 @@
 
 #include "calc/RectifierNet.h"
 #include "cli/Extras.h"
+#include "cli/Ripple.h"
 #include "err/err.h"
 #include "text/Cp1251.h"
 
 #include <cfloat>
-#include <charconv>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -103,9 +104,15 @@ std::string JsonString(std::string_view text) {
 std::string JsonNumber(double v) {
     if (!(v == v) || v > DBL_MAX || v < -DBL_MAX)
         return "null";
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    // The fewest significant digits, from the exact decimal value rounded
+    // correctly, that read back as v: the same text on every build (not all
+    // the standard libraries we build with have a to_chars for double).
+    for (int digits = 1; digits < 17; ++digits) {
+        const std::string text = SignificantDigits(v, digits);
+        if (std::strtod(text.c_str(), nullptr) == v)
+            return text;
+    }
+    return SignificantDigits(v, 17);
 }
 
 std::string JsonError(const std::array<std::string_view, 4>& inputs, std::string_view message) {

@@ -33,6 +33,6 @@ std::string JsonBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
 // U+FFFD, so the line always parses.
 std::string JsonString(std::string_view text);
 
-// The shortest decimal that reads back as v; null for a value that is not
-// finite.
+// The shortest decimal that reads back as v, plain (no exponent); null for
+// a value that is not finite.
 std::string JsonNumber(double v);

@@ -3,7 +3,8 @@
 # `rectcalc --batch --check` with each recorded set of circuit options and
 # compares every output byte with the recorded ones: the supply model uses
 # the program's own elementary functions, so the Linux, Windows, ARM64 and
-# Node builds must all give these bytes.
+# Node builds must all give these bytes, the --json numbers at full
+# precision included.
 #   check-supply-golden.sh [WRAPPER...] RECTCALC
 #   check-supply-golden.sh --record RECTCALC     rewrites the file
 # A wrapper (qemu-aarch64 -L ..., wine, node) goes before the program.
@@ -20,6 +21,7 @@ option_sets=(
   "--check --parts --source-resistance 0.3 --source-inductance 0.5e-3 --diode-drop 0.8 --diode-resistance 0.02 --esr 0.05"
   "--check --source-resistance 0.5 --source-inductance 1e-3 --diode-drop 0.7 --diode-resistance 0.01 --esr 0.05 --load-resistance 15 --mains-low 15"
   "--check"
+  "--json --check --parts --ripple --source-resistance 1 --diode-drop 0.7 --esr 0.03"
 )
 inputs='12	5	50	1
 7	10	50	0.5
