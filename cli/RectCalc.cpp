@@ -3,12 +3,15 @@
 #include "calc/RectifierNet.h"
 #include "cli/Extras.h"
 #include "cli/Json.h"
+#include "cli/Plot.h"
+#include "cli/Ripple.h"
 #include "err/err.h"
 #include "text/Cp1251.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -41,7 +44,7 @@ constexpr TOutputRow kRows[4] = {
 constexpr const char* kUsage =
     "Usage: rectcalc [--parts [--series E3|E6|E12|E24] [--tolerance PCT]]\n"
     "                [--ripple] [--check [circuit options]] [--diode-drop V]\n"
-    "                [--json] [--quiet] U p f I\n"
+    "                [--waveform FILE] [--plot FILE] [--json] [--quiet] U p f I\n"
     "       rectcalc --batch [the same options]\n"
     "       rectcalc --help | --version\n";
 
@@ -84,6 +87,11 @@ constexpr const char* kHelp =
     "                    power factor, efficiency; inrush peak and I^2t; lowest\n"
     "                    output in the worst case; 4 significant digits\n"
     "  --quiet           no warnings on standard error\n"
+    "  --waveform FILE   with --check: two steady-state periods as CSV (t_s,\n"
+    "                    v_source_V, v_rectified_V, v_out_V, i_diode_A, i_cap_A,\n"
+    "                    i_source_A), 2000 points a period; '-' for standard output\n"
+    "                    instead of the lines\n"
+    "  --plot FILE       with --check: the same as an SVG picture (800 x 500)\n"
     "  --json            one JSON object per design point instead of the lines\n"
     "                    (JSON Lines with --batch); keys in the manual page\n"
     "Circuit options (with --check; numbers >= 0 unless said):\n"
@@ -286,6 +294,7 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     bool optionsEnded = false;
     bool quiet = false;
     bool json = false;
+    std::string waveform, plot; // file names, "-" for standard output
     TExtraOptions extras;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
     const auto usage = [&](const std::string& message) {
@@ -295,6 +304,12 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     std::vector<std::string> inputs;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
+        if (!optionsEnded && (arg == "--waveform" || arg == "--plot")) {
+            if (n + 1 == args.size())
+                return usage(Join({"option '", arg, "' needs a file name"}));
+            (arg == "--waveform" ? waveform : plot) = args[++n];
+            continue;
+        }
         if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop" ||
                               IsCheckValueOption(arg))) {
             if (n + 1 == args.size())
@@ -359,6 +374,13 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     if (!extras.Check.FirstGiven.empty() && !extras.Check.On)
         return usage(extras.Check.FirstGiven + " needs --check");
 
+    if ((!waveform.empty() || !plot.empty()) && !extras.Check.On)
+        return usage(std::string(waveform.empty() ? "--plot" : "--waveform") + " needs --check");
+    if ((!waveform.empty() || !plot.empty()) && (batch || json))
+        return usage("--waveform and --plot take one design point, without --batch or --json");
+    if (waveform == "-" && plot == "-")
+        return usage("--waveform and --plot cannot both write to standard output");
+
     TRectifierNet net;
     if (batch) {
         if (!inputs.empty()) {
@@ -417,6 +439,52 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     for (const TExtraRow& row : ExtraRows(net, extras, warnings))
         result +=
             Join({Cp1251ToUtf8(row.Caption), "\t", row.Value, "\t", Cp1251ToUtf8(row.Unit), "\n"});
+    if (!waveform.empty() || !plot.empty()) {
+        const TSupplyInputs circuit = PictureCircuit(net, extras, warnings);
+        const std::vector<TWaveSample> samples = SupplyWaveform(circuit, 2000);
+        if (samples.empty()) {
+            WriteWarnings(out, err, warnings, quiet, 0);
+            WriteError(out, err, "rectcalc: no waveform: the circuit has no steady state\n");
+            return kExitFault;
+        }
+        const TSupplyResult r = SolveSupply(circuit);
+        const auto four = [](double v) { return SignificantDigits(v, 4); };
+        const std::string load = circuit.LoadResistance > 0
+                                     ? "R " + four(circuit.LoadResistance) + " \xCE\xA9"
+                                     : "I " + inputs[3] + " A";
+        const std::string title = Join(
+            {"U ", inputs[0], " V, p ", inputs[1], " %, f ", inputs[2], " Hz, ", load, ", C ",
+             four(circuit.Capacitance),
+             " \xC2\xB5"
+             "F; winding ",
+             four(circuit.SourceResistance), " \xCE\xA9 ", four(circuit.SourceInductance * 1000),
+             " mH, diode ", four(circuit.DiodeDrop), " V, ESR ", four(circuit.Esr), " \xCE\xA9"});
+        const std::string figures =
+            Join({"lowest ", four(r.VMin), " V, ", four(r.RipplePP), " V p-p; capacitor ",
+                  four(r.CapRms), " A RMS; diode peak ", four(r.DiodePeak), " A over ",
+                  four(r.ConductionDeg), "\xC2\xB0; ", four(r.SourceVA), " VA, PF ",
+                  four(r.PowerFactor)});
+        const std::pair<std::string, std::string> targets[] = {
+            {waveform, waveform.empty() ? "" : WaveformCsv(samples)},
+            {plot, plot.empty() ? "" : WaveformSvg(samples, title, figures)}};
+        for (const auto& [file, text] : targets) {
+            if (file.empty())
+                continue;
+            if (file == "-") {
+                result = text; // the data or the picture instead of the lines
+                continue;
+            }
+            std::FILE* f = std::fopen(file.c_str(), "wb");
+            bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            if (f && std::fclose(f) != 0)
+                written = false;
+            if (!written) {
+                WriteWarnings(out, err, warnings, quiet, 0);
+                WriteError(out, err, Join({"rectcalc: cannot write '", file, "'\n"}));
+                return kExitFault;
+            }
+        }
+    }
     out.Write(result);
     WriteWarnings(out, err, warnings, quiet, 0);
     return kExitOk;
