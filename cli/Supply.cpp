@@ -617,6 +617,11 @@ TSupplyResult SolveSupply(const TSupplyInputs& in) {
     }
     const double meanDev = sv / half;
     r.VMean = ref + meanDev;
+    if (!(vmin > 0) || !(r.VMean > 0) || !(sp > 0)) {
+        r.Why = "the capacitor empties within a half-cycle";
+        r.InrushWhy = r.WorstWhy = r.Why;
+        return r;
+    }
     r.VMin = vmin;
     r.VMax = vmax;
     r.RipplePP = vmax - vmin;
