@@ -4,7 +4,7 @@
 # compares every output byte with the recorded ones: the supply model uses
 # the program's own elementary functions, so the Linux, Windows, ARM64 and
 # Node builds must all give these bytes, the --json numbers at full
-# precision included.
+# precision and the --waveform bytes (as checksums) included.
 #   check-supply-golden.sh [WRAPPER...] RECTCALC
 #   check-supply-golden.sh --record RECTCALC     rewrites the file
 # A wrapper (qemu-aarch64 -L ..., wine, node) goes before the program.
@@ -37,11 +37,21 @@ inputs='12	5	50	1
 1e4000	5	50	1
 12,5	5	50	1'
 
+# Two periods of --waveform, recorded as a checksum of their bytes.
+waveforms=(
+  "--check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1"
+  "--check --source-resistance 0.5 --source-inductance 1e-3 --diode-drop 0.7 --load-resistance 15 15 10 60 1"
+)
+
 record() {
   for options in "${option_sets[@]}"; do
     echo "# options: $options"
     # shellcheck disable=SC2086
     "$@" --quiet --batch $options <<<"$inputs" | paste <(printf '%s\n' "$inputs") -
+  done
+  for options in "${waveforms[@]}"; do
+    # shellcheck disable=SC2086
+    echo "# waveform $options: $("$@" --quiet $options --waveform - | tr -d '\r' | sha256sum | cut -d' ' -f1)"
   done
 }
 
