@@ -196,3 +196,34 @@ std::string WaveformSvg(const std::vector<TWaveSample>& samples, const std::stri
     out += "</g>\n</svg>\n";
     return out;
 }
+
+bool Pictures(const TRectifierNet& net, const TExtraOptions& options,
+              const std::vector<std::string>& inputs, bool wantCsv, bool wantSvg, std::string& csv,
+              std::string& svg, std::vector<std::string>& warnings) {
+    const TSupplyInputs circuit = PictureCircuit(net, options, warnings);
+    const std::vector<TWaveSample> samples = SupplyWaveform(circuit, 2000);
+    if (samples.empty())
+        return false;
+    if (wantCsv)
+        csv = WaveformCsv(samples);
+    if (!wantSvg)
+        return true;
+    const TSupplyResult r = SolveSupply(circuit);
+    const auto four = [](double v) { return SignificantDigits(v, 4); };
+    const std::string ohm = " \xCE\xA9"; // UTF-8, as the SVG is
+    const std::string load = circuit.LoadResistance > 0 ? "R " + four(circuit.LoadResistance) + ohm
+                                                        : "I " + inputs[3] + " A";
+    const std::string title = "U " + inputs[0] + " V, p " + inputs[1] + " %, f " + inputs[2] +
+                              " Hz, " + load + ", C " + four(circuit.Capacitance) +
+                              " \xC2\xB5"
+                              "F; winding " +
+                              four(circuit.SourceResistance) + ohm + " " +
+                              four(circuit.SourceInductance * 1000) + " mH, diode " +
+                              four(circuit.DiodeDrop) + " V, ESR " + four(circuit.Esr) + ohm;
+    const std::string figures = "lowest " + four(r.VMin) + " V, " + four(r.RipplePP) +
+                                " V p-p; capacitor " + four(r.CapRms) + " A RMS; diode peak " +
+                                four(r.DiodePeak) + " A over " + four(r.ConductionDeg) +
+                                "\xC2\xB0; " + four(r.SourceVA) + " VA, PF " + four(r.PowerFactor);
+    svg = WaveformSvg(samples, title, figures);
+    return true;
+}

@@ -6,6 +6,7 @@
 #include "cli/Supply.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TRectifierNet;
@@ -25,3 +26,10 @@ std::string WaveformCsv(const std::vector<TWaveSample>& samples);
 // (design point), figures the second (key results).
 std::string WaveformSvg(const std::vector<TWaveSample>& samples, const std::string& title,
                         const std::string& figures);
+
+// Both texts for a pressed network (inputs as typed, for the title): the
+// circuit of --check over two periods at 2000 points each. false when the
+// circuit has no steady state; csv and svg are filled only when asked for.
+bool Pictures(const TRectifierNet& net, const TExtraOptions& options,
+              const std::vector<std::string>& inputs, bool wantCsv, bool wantSvg, std::string& csv,
+              std::string& svg, std::vector<std::string>& warnings);

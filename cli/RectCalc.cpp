@@ -4,7 +4,6 @@
 #include "cli/Extras.h"
 #include "cli/Json.h"
 #include "cli/Plot.h"
-#include "cli/Ripple.h"
 #include "err/err.h"
 #include "text/Cp1251.h"
 
@@ -440,33 +439,13 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         result +=
             Join({Cp1251ToUtf8(row.Caption), "\t", row.Value, "\t", Cp1251ToUtf8(row.Unit), "\n"});
     if (!waveform.empty() || !plot.empty()) {
-        const TSupplyInputs circuit = PictureCircuit(net, extras, warnings);
-        const std::vector<TWaveSample> samples = SupplyWaveform(circuit, 2000);
-        if (samples.empty()) {
+        std::string csv, svg;
+        if (!Pictures(net, extras, inputs, !waveform.empty(), !plot.empty(), csv, svg, warnings)) {
             WriteWarnings(out, err, warnings, quiet, 0);
             WriteError(out, err, "rectcalc: no waveform: the circuit has no steady state\n");
             return kExitFault;
         }
-        const TSupplyResult r = SolveSupply(circuit);
-        const auto four = [](double v) { return SignificantDigits(v, 4); };
-        const std::string load = circuit.LoadResistance > 0
-                                     ? "R " + four(circuit.LoadResistance) + " \xCE\xA9"
-                                     : "I " + inputs[3] + " A";
-        const std::string title = Join(
-            {"U ", inputs[0], " V, p ", inputs[1], " %, f ", inputs[2], " Hz, ", load, ", C ",
-             four(circuit.Capacitance),
-             " \xC2\xB5"
-             "F; winding ",
-             four(circuit.SourceResistance), " \xCE\xA9 ", four(circuit.SourceInductance * 1000),
-             " mH, diode ", four(circuit.DiodeDrop), " V, ESR ", four(circuit.Esr), " \xCE\xA9"});
-        const std::string figures =
-            Join({"lowest ", four(r.VMin), " V, ", four(r.RipplePP), " V p-p; capacitor ",
-                  four(r.CapRms), " A RMS; diode peak ", four(r.DiodePeak), " A over ",
-                  four(r.ConductionDeg), "\xC2\xB0; ", four(r.SourceVA), " VA, PF ",
-                  four(r.PowerFactor)});
-        const std::pair<std::string, std::string> targets[] = {
-            {waveform, waveform.empty() ? "" : WaveformCsv(samples)},
-            {plot, plot.empty() ? "" : WaveformSvg(samples, title, figures)}};
+        const std::pair<std::string, std::string> targets[] = {{waveform, csv}, {plot, svg}};
         for (const auto& [file, text] : targets) {
             if (file.empty())
                 continue;
