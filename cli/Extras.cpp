@@ -38,10 +38,26 @@ constexpr const char* kRippleModel =
 constexpr const char* kLowestModel =
     "\xCD\xE0\xE8\xEC\xE5\xED\xFC\xF8\xE5\xE5 \xED\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5, "
     "\xEC\xEE\xE4\xE5\xEB\xFC";
-// "Коэффициент пульсаций, модель"
-constexpr const char* kFactorModel =
-    "\xCA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2 \xEF\xF3\xEB\xFC\xF1\xE0\xF6\xE8\xE9, "
-    "\xEC\xEE\xE4\xE5\xEB\xFC";
+// "Коэффициент пульсаций по первой гармонике, модель"
+#define RECT_FACTOR_MODEL                                                                          \
+    "\xCA\xEE\xFD\xF4\xF4\xE8\xF6\xE8\xE5\xED\xF2 \xEF\xF3\xEB\xFC\xF1\xE0\xF6\xE8\xE9 \xEF\xEE "  \
+    "\xEF\xE5\xF0\xE2\xEE\xE9 \xE3\xE0\xF0\xEC\xEE\xED\xE8\xEA\xE5, \xEC\xEE\xE4\xE5\xEB\xFC"
+constexpr const char* kFactorModel = RECT_FACTOR_MODEL;
+// With --parts the model runs on the standard part, and the captions end in
+// ", стандартная ёмкость".
+#define RECT_FOR_PART ", \xF1\xF2\xE0\xED\xE4\xE0\xF0\xF2\xED\xE0\xFF \xB8\xEC\xEA\xEE\xF1\xF2\xFC"
+constexpr const char* kRippleEstimatePart =
+    "\xD0\xE0\xE7\xEC\xE0\xF5 \xEF\xF3\xEB\xFC\xF1\xE0\xF6\xE8\xE9, "
+    "\xEE\xF6\xE5\xED\xEA\xE0" RECT_FOR_PART;
+constexpr const char* kRippleModelPart =
+    "\xD0\xE0\xE7\xEC\xE0\xF5 \xEF\xF3\xEB\xFC\xF1\xE0\xF6\xE8\xE9, "
+    "\xEC\xEE\xE4\xE5\xEB\xFC" RECT_FOR_PART;
+constexpr const char* kLowestModelPart =
+    "\xCD\xE0\xE8\xEC\xE5\xED\xFC\xF8\xE5\xE5 \xED\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5, "
+    "\xEC\xEE\xE4\xE5\xEB\xFC" RECT_FOR_PART;
+constexpr const char* kFactorModelPart = RECT_FACTOR_MODEL RECT_FOR_PART;
+#undef RECT_FOR_PART
+#undef RECT_FACTOR_MODEL
 
 void AddPart(std::vector<TExtraRow>& rows, std::vector<std::string>& warnings, const char* caption,
              const char* unit, const TPartChoice& choice, const std::string& requirement) {
@@ -91,6 +107,7 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
         warnings.push_back(Cp1251ToUtf8(kMinimumCapacitance) +
                            ": 0, but no finite capacitor meets the requirement (" + zeroDivisor +
                            ")");
+    std::string part; // the standard capacitance picked, "" when none
     if (options.Parts) {
         const std::string need = CapacitanceRequirement(capacitance, options.Tolerance);
         if (!zeroDivisor.empty()) {
@@ -99,10 +116,11 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
                                zeroDivisor + ")");
             rows.push_back({kStandardCapacitance, "-", kMicrofarad});
         } else {
-            AddPart(rows, warnings, kStandardCapacitance, kMicrofarad,
-                    need.empty() ? TPartChoice{"", "the requirement is out of range"}
-                                 : PickESeries(options.Series, need),
-                    need);
+            const TPartChoice choice = need.empty()
+                                           ? TPartChoice{"", "the requirement is out of range"}
+                                           : PickESeries(options.Series, need);
+            part = choice.Value;
+            AddPart(rows, warnings, kStandardCapacitance, kMicrofarad, choice, need);
         }
         const std::string capacitorVoltage(out.CapacitorVoltage.view());
         AddPart(rows, warnings, kRatedCapacitorVoltage, kVolt,
@@ -119,16 +137,25 @@ std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& 
         in.Voltage = StrToReal(net.EditVoltage.Text.view());
         in.Frequency = StrToReal(net.EditFrequency.Text.view());
         in.Current = StrToReal(net.EditCurrent.Text.view());
-        in.Capacitance = capacitance;
+        // The part printed above is the one bought, so its ripple is the one
+        // to show; without a part, the minimum as without --parts.
+        const bool onPart = options.Parts && !part.empty();
+        in.Capacitance = onPart ? StrToReal(part) : capacitance;
         in.DiodeDrop = options.DiodeDrop;
         const TRippleResult r = SimulateRipple(in);
         if (!r.Ok)
             warnings.push_back("ripple model: " + r.Why);
+        else if (options.Parts && !onPart)
+            warnings.push_back("ripple model: no standard capacitance, so the minimum is modelled");
         const auto value = [&](double v) { return r.Ok ? ThreeDigits(v) : std::string("-"); };
-        rows.push_back({kRippleEstimate, value(r.Estimate), kVolt});
-        rows.push_back({kRippleModel, value(r.PeakToPeak), kVolt});
-        rows.push_back({kLowestModel, value(r.Lowest), kVolt});
-        rows.push_back({kFactorModel, value(r.FactorPercent), "%"});
+        rows.push_back({onPart ? kRippleEstimatePart : kRippleEstimate, value(r.Estimate), kVolt});
+        rows.push_back({onPart ? kRippleModelPart : kRippleModel, value(r.PeakToPeak), kVolt});
+        rows.push_back({onPart ? kLowestModelPart : kLowestModel, value(r.Lowest), kVolt});
+        rows.push_back({onPart ? kFactorModelPart : kFactorModel, value(r.FactorPercent), "%"});
+    }
+    if (options.Check.On) {
+        const TSupplyInputs circuit = CheckCircuit(net, options, part, warnings);
+        AddCheckRows(circuit, SolveSupply(circuit), options, rows, warnings);
     }
     return rows;
 }

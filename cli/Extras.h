@@ -4,6 +4,7 @@
 // ASCII; warnings are UTF-8 lines without the program's prefix.
 #pragma once
 
+#include "cli/Check.h"
 #include "cli/Parts.h"
 
 #include <string>
@@ -17,6 +18,7 @@ struct TExtraOptions {
     double Tolerance = 20; // percent, 0 <= Tolerance < 100
     bool Ripple = false;
     double DiodeDrop = 0; // volts per diode, >= 0
+    TCheckOptions Check;  // --check and its circuit
 };
 
 struct TExtraRow {
@@ -26,8 +28,9 @@ struct TExtraRow {
 };
 
 // The extra rows for a network that has just been pressed without a fault,
-// parts first, then ripple; warnings for every "-" go to warnings, after one
-// on a capacitance of 0 that no finite capacitor meets (its divisor is zero).
+// parts first, then ripple, then the check; warnings for every "-" go to
+// warnings, after one on a capacitance of 0 that no finite capacitor meets
+// (its divisor is zero).
 std::vector<TExtraRow> ExtraRows(const TRectifierNet& net, const TExtraOptions& options,
                                  std::vector<std::string>& warnings);
 

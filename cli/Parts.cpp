@@ -88,11 +88,13 @@ std::span<const char* const> Decade(TESeries series) {
     return kE24;
 }
 
-constexpr std::array<const char*, 17> kCapacitorVoltages = {
-    "6.3", "10",  "16",  "25",  "35",  "50",  "63",  "80", "100",
-    "160", "200", "250", "315", "350", "400", "450", "500"};
-constexpr std::array<const char*, 7> kDiodeVoltages = {"50",  "100", "200", "400",
-                                                       "600", "800", "1000"};
+// Up to what valve and mains-rectifier supplies use: 550 and 630 V
+// capacitors, 1200 and 1600 V diodes.
+constexpr std::array<const char*, 19> kCapacitorVoltages = {
+    "6.3", "10",  "16",  "25",  "35",  "50",  "63",  "80",  "100", "160",
+    "200", "250", "315", "350", "400", "450", "500", "550", "630"};
+constexpr std::array<const char*, 9> kDiodeVoltages = {"50",  "100",  "200",  "400", "600",
+                                                       "800", "1000", "1200", "1600"};
 constexpr std::array<const char*, 13> kDiodeCurrents = {"0.5", "1",  "1.5", "2",  "3",  "4", "6",
                                                         "8",   "10", "15",  "25", "35", "50"};
 

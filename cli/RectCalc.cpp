@@ -2,12 +2,15 @@
 
 #include "calc/RectifierNet.h"
 #include "cli/Extras.h"
+#include "cli/Json.h"
+#include "cli/Plot.h"
 #include "err/err.h"
 #include "text/Cp1251.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -39,7 +42,8 @@ constexpr TOutputRow kRows[4] = {
 
 constexpr const char* kUsage =
     "Usage: rectcalc [--parts [--series E3|E6|E12|E24] [--tolerance PCT]]\n"
-    "                [--ripple [--diode-drop V]] [--quiet] U p f I\n"
+    "                [--ripple] [--check [circuit options]] [--diode-drop V]\n"
+    "                [--waveform FILE] [--plot FILE] [--json] [--quiet] U p f I\n"
     "       rectcalc --batch [the same options]\n"
     "       rectcalc --help | --version\n";
 
@@ -74,8 +78,34 @@ constexpr const char* kHelp =
     "                    and a constant-current load: the estimate I/(2fC), the\n"
     "                    peak-to-peak ripple, the lowest voltage and the ripple\n"
     "                    factor (first harmonic over the mean), 3 significant digits\n"
-    "  --diode-drop V    forward drop of one diode for the model, V >= 0 (default 0)\n"
+    "  --diode-drop V    forward drop of one diode for the models, V >= 0 (default 0)\n"
+    "  --check           add 19 lines from a real supply in steady state: the\n"
+    "                    capacitance modelled; mean, lowest, highest output and\n"
+    "                    peak-to-peak ripple; ripple factor (RMS, first harmonic);\n"
+    "                    capacitor RMS current; per diode peak, RMS and average\n"
+    "                    current and conduction angle; secondary RMS current, VA,\n"
+    "                    power factor, efficiency; inrush peak and I^2t; lowest\n"
+    "                    output in the worst case; 4 significant digits\n"
     "  --quiet           no warnings on standard error\n"
+    "  --waveform FILE   with --check: two steady-state periods as CSV (t_s,\n"
+    "                    v_source_V, v_rectified_V, v_out_V, i_diode_A, i_cap_A,\n"
+    "                    i_source_A), 2000 points a period; '-' for standard output\n"
+    "                    instead of the lines\n"
+    "  --plot FILE       with --check: the same as an SVG picture (800 x 500)\n"
+    "  --json            one JSON object per design point instead of the lines\n"
+    "                    (JSON Lines with --batch); keys in the manual page\n"
+    "Circuit options (with --check; numbers >= 0 unless said):\n"
+    "  --source-resistance OHM  winding resistance referred to the secondary\n"
+    "  --source-inductance H    leakage inductance\n"
+    "  --diode-resistance OHM   resistance of one diode\n"
+    "  --esr OHM                the capacitor's series resistance\n"
+    "  --load-resistance OHM    a resistive load (> 0) instead of the current I\n"
+    "  --capacitance UF         the capacitor (> 0); default the part --parts\n"
+    "                           picks, else the minimum capacitance\n"
+    "  --mains-low PCT          mains tolerance for the worst case, 0 <= PCT < 100\n"
+    "                           (default 10)\n"
+    "  --dropout V              warn when the worst-case lowest output is below V\n"
+    "  --cap-ripple-rating A    warn when the capacitor current is above A (> 0)\n"
     "With --batch the values of the added lines follow the four outputs, tab-\n"
     "separated, in the same order. A '-' marks a value that cannot be given; a\n"
     "warning on standard error says why. Warnings also tell when an input was\n"
@@ -85,6 +115,8 @@ constexpr const char* kHelp =
     "  rectcalc --parts 12 5 50 1            6800 uF, 16 V, 50 V and 1.5 A parts\n"
     "  rectcalc --parts --series E12 --tolerance 5 12 5 50 1\n"
     "  rectcalc --ripple --diode-drop 0.7 12 5 50 1\n"
+    "  rectcalc --check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1\n"
+    "                                        lowest 6.806 V, 1.227 A in the capacitor\n"
     "  rectcalc --quiet 12,5 5 50 1          computes with 125 V, no warning\n"
     "  printf '12\\t5\\t50\\t1\\n' | rectcalc --batch --parts --ripple\n";
 
@@ -261,6 +293,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     bool batch = false;
     bool optionsEnded = false;
     bool quiet = false;
+    bool json = false;
+    std::string waveform, plot; // file names, "-" for standard output
     TExtraOptions extras;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
     const auto usage = [&](const std::string& message) {
@@ -270,7 +304,14 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     std::vector<std::string> inputs;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
-        if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop")) {
+        if (!optionsEnded && (arg == "--waveform" || arg == "--plot")) {
+            if (n + 1 == args.size())
+                return usage(Join({"option '", arg, "' needs a file name"}));
+            (arg == "--waveform" ? waveform : plot) = args[++n];
+            continue;
+        }
+        if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop" ||
+                              IsCheckValueOption(arg))) {
             if (n + 1 == args.size())
                 return usage(Join({"option '", arg, "' needs a value"}));
             const std::string& value = args[++n];
@@ -283,6 +324,10 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
                 seriesGiven = true;
             } else if (!ParseOptionNumber(value, number)) {
                 return usage(Join({"option '", arg, "' needs a number, not '", value, "'"}));
+            } else if (IsCheckValueOption(arg)) {
+                const std::string wrong = SetCheckOption(arg, value, number, extras.Check);
+                if (!wrong.empty())
+                    return usage(wrong);
             } else if (arg == "--tolerance") {
                 if (!(number >= 0 && number < 100))
                     return usage(
@@ -299,6 +344,10 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
             extras.Parts = true;
         } else if (!optionsEnded && arg == "--ripple") {
             extras.Ripple = true;
+        } else if (!optionsEnded && arg == "--json") {
+            json = true;
+        } else if (!optionsEnded && arg == "--check") {
+            extras.Check.On = true;
         } else if (!optionsEnded && arg == "--quiet") {
             quiet = true;
         } else if (!optionsEnded && arg == "--") {
@@ -320,8 +369,17 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     }
     if ((seriesGiven || toleranceGiven) && !extras.Parts)
         return usage(std::string(seriesGiven ? "--series" : "--tolerance") + " needs --parts");
-    if (dropGiven && !extras.Ripple)
-        return usage("--diode-drop needs --ripple");
+    if (dropGiven && !extras.Ripple && !extras.Check.On)
+        return usage("--diode-drop needs --ripple or --check");
+    if (!extras.Check.FirstGiven.empty() && !extras.Check.On)
+        return usage(extras.Check.FirstGiven + " needs --check");
+
+    if ((!waveform.empty() || !plot.empty()) && !extras.Check.On)
+        return usage(std::string(waveform.empty() ? "--plot" : "--waveform") + " needs --check");
+    if ((!waveform.empty() || !plot.empty()) && (batch || json))
+        return usage("--waveform and --plot take one design point, without --batch or --json");
+    if (waveform == "-" && plot == "-")
+        return usage("--waveform and --plot cannot both write to standard output");
 
     TRectifierNet net;
     if (batch) {
@@ -337,7 +395,8 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         TLineReader lines(in);
         for (std::size_t number = 1; lines.Next(line, out); ++number) {
             warnings.clear();
-            std::string result = RunBatchLine(net, line, ok, extras, warnings);
+            std::string result = json ? JsonBatchLine(net, line, ok, extras, warnings)
+                                      : RunBatchLine(net, line, ok, extras, warnings);
             result += '\n';
             out.Write(result);
             WriteWarnings(out, err, warnings, quiet, number);
@@ -351,6 +410,15 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
                    Join({"rectcalc: expected 4 inputs (U p f I), got ",
                          std::to_string(inputs.size()), "\n", kUsage}));
         return kExitUsage;
+    }
+    if (json) {
+        std::vector<std::string> warnings;
+        bool ok = true;
+        const std::string line =
+            JsonLine(net, {inputs[0], inputs[1], inputs[2], inputs[3]}, ok, extras, warnings);
+        out.Write(line + "\n");
+        WriteWarnings(out, err, warnings, quiet, 0);
+        return ok ? kExitOk : kExitFault;
     }
     net.SetInputs(Utf8ToCp1251(inputs[0]), Utf8ToCp1251(inputs[1]), Utf8ToCp1251(inputs[2]),
                   Utf8ToCp1251(inputs[3]));
@@ -371,6 +439,32 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     for (const TExtraRow& row : ExtraRows(net, extras, warnings))
         result +=
             Join({Cp1251ToUtf8(row.Caption), "\t", row.Value, "\t", Cp1251ToUtf8(row.Unit), "\n"});
+    if (!waveform.empty() || !plot.empty()) {
+        std::string csv, svg;
+        if (!Pictures(net, extras, inputs, !waveform.empty(), !plot.empty(), csv, svg, warnings)) {
+            WriteWarnings(out, err, warnings, quiet, 0);
+            WriteError(out, err, "rectcalc: no waveform: the circuit has no steady state\n");
+            return kExitFault;
+        }
+        const std::pair<std::string, std::string> targets[] = {{waveform, csv}, {plot, svg}};
+        for (const auto& [file, text] : targets) {
+            if (file.empty())
+                continue;
+            if (file == "-") {
+                result = text; // the data or the picture instead of the lines
+                continue;
+            }
+            std::FILE* f = std::fopen(file.c_str(), "wb");
+            bool written = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            if (f && std::fclose(f) != 0)
+                written = false;
+            if (!written) {
+                WriteWarnings(out, err, warnings, quiet, 0);
+                WriteError(out, err, Join({"rectcalc: cannot write '", file, "'\n"}));
+                return kExitFault;
+            }
+        }
+    }
     out.Write(result);
     WriteWarnings(out, err, warnings, quiet, 0);
     return kExitOk;

@@ -180,18 +180,24 @@ TRippleResult SimulateRipple(const TRippleInputs& in) {
 }
 
 std::string ThreeDigits(double v) {
+    return SignificantDigits(v, 3);
+}
+
+std::string SignificantDigits(double v, int count) {
     if (v == 0 || !Finite(v))
         return v == 0 ? "0" : "-";
     std::string digits;
     int exp = ExactDigits(std::fabs(v), digits); // value = 0.digits x 10^exp
-    // Three significant digits, the rest rounded half to even on the exact
-    // value, as a correctly rounding printf("%.2e") does.
-    const std::size_t kept = std::min<std::size_t>(digits.size(), 3);
+    // count significant digits, the rest rounded half to even on the exact
+    // value, as a correctly rounding printf("%.*e") does.
+    const auto n3 = static_cast<std::size_t>(count < 1 ? 1 : count);
+    const std::size_t kept = std::min<std::size_t>(digits.size(), n3);
     bool up = false;
-    if (digits.size() > 3) {
-        const char next = digits[3];
-        up = next > '5' || (next == '5' && (digits.find_first_not_of('0', 4) != std::string::npos ||
-                                            (digits[2] - '0') % 2 == 1));
+    if (digits.size() > n3) {
+        const char next = digits[n3];
+        up = next > '5' ||
+             (next == '5' && (digits.find_first_not_of('0', n3 + 1) != std::string::npos ||
+                              (digits[n3 - 1] - '0') % 2 == 1));
     }
     digits.resize(kept);
     if (up) {

@@ -29,3 +29,6 @@ TRippleResult SimulateRipple(const TRippleInputs& in);
 // v rounded to 3 significant digits, plain decimal without exponent and
 // without trailing zeros after the point: 1.884 -> "1.88", 1234 -> "1230".
 std::string ThreeDigits(double v);
+
+// The same with count significant digits (at least 1).
+std::string SignificantDigits(double v, int count);

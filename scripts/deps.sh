@@ -13,6 +13,7 @@ PACKAGES=(
   lintian desktop-file-utils groff dpkg-dev
   xvfb xdotool xclip x11-utils imagemagick strace valgrind
   ngspice openbox
+  librsvg2-bin # rsvg-convert: renders rectcalc --plot in its test
   util-linux # setarch: fuzzing without address randomisation
 )
 # The Windows cross-build and Wine are installed with their recommended

@@ -2,7 +2,8 @@
 # Cross-builds the calculation core, rectcalc and the unit tests for 64-bit
 # ARM and runs them under qemu-user: the unit tests through ctest (the
 # toolchain file makes qemu the tests' emulator) and rectcalc --batch on the
-# golden network file, which must give the x86-64 bytes.
+# golden network file and --check on the recorded design points, which must
+# give the x86-64 bytes.
 #   tests/arm64/run-arm64-tests.sh        # build folder build-arm64
 # GoogleTest is built once from Debian's /usr/src/googletest with the cross
 # compiler and kept in build-arm64/googletest.
@@ -30,3 +31,5 @@ cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" -L 'unit|cli' --output-on-failure -j "$JOBS"
 echo "-- rectcalc --batch on the golden network file under qemu-aarch64"
 bash tests/data/check-network-golden.sh qemu-aarch64 -L /usr/aarch64-linux-gnu "$BUILD/bin/rectcalc"
+echo "-- rectcalc --batch --check on the recorded design points under qemu-aarch64"
+bash tests/data/check-supply-golden.sh qemu-aarch64 -L /usr/aarch64-linux-gnu "$BUILD/bin/rectcalc"

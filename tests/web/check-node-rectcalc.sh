@@ -30,6 +30,10 @@ if ! bash "$here/../data/check-network-golden.sh" node "$js" 2>"$tmp/golden.err"
   head -n 20 "$tmp/golden.err"
   failures=$((failures + 1))
 fi
+# The supply model's recorded design points, from its own elementary functions.
+if ! bash "$here/../data/check-supply-golden.sh" node "$js"; then
+  failures=$((failures + 1))
+fi
 
 # name | standard input (printf format, '-' for none) | arguments
 cases=(
@@ -54,6 +58,10 @@ cases=(
   "batch CRLF and a missing last newline|12\t5\t50\t1\r\n6,3\t1\t400\t0.2|--batch"
   "batch non-ASCII bytes|\xd0\xa3\t5\t50\t1\n12\xff\t5\t50\t1\n|--batch"
   "batch empty input|-|--batch"
+  "check with a winding|-|--check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1"
+  "check with limits|-|--check --parts --source-inductance 1e-3 --dropout 12 --cap-ripple-rating 1 12 5 50 1"
+  "check that cannot hold|-|--check --source-resistance 10 12 5 50 1"
+  "check, bad value|-|--check --mains-low 100 12 5 50 1"
 )
 
 for row in "${cases[@]}"; do

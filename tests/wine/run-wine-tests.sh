@@ -457,6 +457,14 @@ check "rectcalc --batch --parts --ripple: the same bytes" "$(cmp "$batch.linux" 
 "$LINUX_BUILD/bin/rectcalc" 12 5 50 1 >"$batch.linux" 2>&1
 wine "$EXE_DIR/rectcalc.exe" 12 5 50 1 >"$batch.win" 2>&1
 check "rectcalc U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+# The supply model has its own elementary functions: the recorded bytes here
+# too, and the text form of the worked example.
+check "rectcalc --batch --check: the recorded bytes" \
+  "$(bash "$ROOT/tests/data/check-supply-golden.sh" wine "$EXE_DIR/rectcalc.exe" >/dev/null 2>&1 && echo same)" "same"
+check_args=(--check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1)
+"$LINUX_BUILD/bin/rectcalc" "${check_args[@]}" >"$batch.linux" 2>&1
+wine "$EXE_DIR/rectcalc.exe" "${check_args[@]}" >"$batch.win" 2>&1
+check "rectcalc --check U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
 rm -f "$batch" "$batch.linux" "$batch.win" "$RUN_OUT"
 
 # Standard output that cannot be written and standard input that cannot be

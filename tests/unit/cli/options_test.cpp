@@ -17,14 +17,17 @@ constexpr const char* kResults = "Напряжение диодов\t18\tВ\n"
 TEST_F(RectCalcOptionsTest, PartsAndRippleLinesFollowTheResults) {
     const CliResult r = Run({"--parts", "--ripple", "12", "5", "50", "1"});
     EXPECT_EQ(r.Code, kExitOk);
-    EXPECT_EQ(r.Out, std::string(kResults) + "Стандартная ёмкость\t6800\tмкФ\n"
-                                             "Номинальное напряжение конденсатора\t16\tВ\n"
-                                             "Класс диодов по напряжению\t50\tВ\n"
-                                             "Класс диодов по току\t1.5\tА\n"
-                                             "Размах пульсаций, оценка\t1.88\tВ\n"
-                                             "Размах пульсаций, модель\t1.56\tВ\n"
-                                             "Наименьшее напряжение, модель\t10.4\tВ\n"
-                                             "Коэффициент пульсаций, модель\t5.13\t%\n");
+    EXPECT_EQ(r.Out, std::string(kResults) +
+                         "Стандартная ёмкость\t6800\tмкФ\n"
+                         "Номинальное напряжение конденсатора\t16\tВ\n"
+                         "Класс диодов по напряжению\t50\tВ\n"
+                         "Класс диодов по току\t1.5\tА\n"
+                         // the ripple of the 6800 uF part bought
+                         "Размах пульсаций, оценка, стандартная ёмкость\t1.47\tВ\n"
+                         "Размах пульсаций, модель, стандартная ёмкость\t1.25\tВ\n"
+                         "Наименьшее напряжение, модель, стандартная ёмкость\t10.8\tВ\n"
+                         "Коэффициент пульсаций по первой гармонике, модель, "
+                         "стандартная ёмкость\t3.99\t%\n");
     EXPECT_EQ(r.Err, "");
 }
 
@@ -45,6 +48,18 @@ TEST_F(RectCalcOptionsTest, OptionValuesChangeTheAddedLines) {
         {{"--ripple", "--diode-drop", "0.7", "12", "5", "50", "1"},
          "Наименьшее напряжение, модель\t9.04\tВ"},
         {{"--ripple", "--", "12", "5", "50", "1"}, "Размах пульсаций, модель\t1.56\tВ"},
+        {{"--ripple", "12", "5", "50", "1"},
+         "Коэффициент пульсаций по первой гармонике, модель\t5.13\t%"},
+        {{"--parts", "--ripple", "--series", "E12", "--tolerance", "0", "12", "5", "50", "1"},
+         "Наименьшее напряжение, модель, стандартная ёмкость\t10.5\tВ"},
+        {{"--parts", "450", "5", "50", "1"}, "Номинальное напряжение конденсатора\t630\tВ"},
+        {{"--parts", "1000", "5", "50", "1"}, "Класс диодов по напряжению\t1600\tВ"},
+        {{"--check", "12", "5", "50", "1"}, "Наименьшее напряжение на нагрузке\t10.44\tВ"},
+        {{"--check", "--source-resistance", "1", "--diode-drop", "0.7", "--esr", "0.03", "12", "5",
+          "50", "1"},
+         "Пиковый ток диода\t3.146\tА"},
+        {{"--check", "--capacitance", "10000", "--load-resistance", "12", "12", "5", "50", "1"},
+         "Ёмкость в расчёте цепи\t10000\tмкФ"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Line);
@@ -100,10 +115,10 @@ TEST_F(RectCalcOptionsTest, BatchAppendsTheAddedValuesButNotToErrors) {
                                                                 "\t\t\t\n");
     EXPECT_EQ(r.Code, kExitFault);
     EXPECT_EQ(r.Out,
-              "18\t1.45\t5307.85562632696\t15.6\t6800\t16\t50\t1.5\t1.88\t1.56\t10.4\t5.13\n"
+              "18\t1.45\t5307.85562632696\t15.6\t6800\t16\t50\t1.5\t1.47\t1.25\t10.8\t3.99\n"
               "ERROR\tFloating point overflow\n"
               "ERROR\texpected 4 tab-separated fields (U, p, f, I), got 2\n"
-              "187.5\t1.45\t509.554140127389\t162.5\t680\t200\t200\t1.5\t19.6\t16.2\t109\t5.13\n"
+              "187.5\t1.45\t509.554140127389\t162.5\t680\t200\t200\t1.5\t14.7\t12.5\t112\t3.83\n"
               "0\t0\t0\t0\t-\t-\t-\t-\t-\t-\t-\t-\n");
     EXPECT_EQ(r.Err, "rectcalc: warning: line 4: U \"12,5\" read as 125: the comma is not a "
                      "decimal point here and was skipped\n"
