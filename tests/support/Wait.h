@@ -10,4 +10,13 @@ namespace e2e {
 // when it held (it is asked once more when the time is up).
 bool WaitFor(const std::function<bool()>& done, double seconds = 10.0);
 
+// Like WaitFor, but runs `pump` (a toolkit's loop: it handles what has come
+// and waits a little for more) between the looks instead of a pause, so the
+// test's own window keeps getting its events.
+bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& done,
+               double seconds = 20.0);
+
+// True when an X display is named: a real-window test skips without one.
+bool HaveDisplay();
+
 } // namespace e2e

@@ -1,4 +1,4 @@
-// ctlprobe.exe: the shared control table (tests/controlrules/ControlRuleTable.h)
+// ctlprobe.exe: the shared control table (tests/toolkit/shared/ControlRuleTable.h)
 // against the Win32 backend, for tests/wine/run-wine-tests.sh. It shows the
 // table's window and for each row runs its steps, types its letters through
 // the system's input queue (SendInput, so the loop translates them into
@@ -13,7 +13,7 @@
 #endif
 #include <windows.h>
 
-#include "tests/controlrules/ControlRuleTable.h"
+#include "tests/toolkit/shared/ControlRuleTable.h"
 
 #include <chrono>
 #include <cstdio>

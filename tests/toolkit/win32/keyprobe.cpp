@@ -1,4 +1,4 @@
-// keyprobe.exe: the shared key-rule table (tests/keyrules/KeyRuleTable.h)
+// keyprobe.exe: the shared key-rule table (tests/toolkit/shared/KeyRuleTable.h)
 // against the Win32 backend, for tests/wine/run-wine-tests.sh. It shows the
 // table's window, and for each row puts the focus on the row's start control,
 // presses the row's keys through the system's input queue (SendInput, so the
@@ -12,7 +12,7 @@
 #endif
 #include <windows.h>
 
-#include "tests/keyrules/KeyRuleTable.h"
+#include "tests/toolkit/shared/KeyRuleTable.h"
 
 #include <chrono>
 #include <cstdio>
