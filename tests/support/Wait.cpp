@@ -17,17 +17,6 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
     }
 }
 
-bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& done,
-               double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        pump();
-    }
-    return done();
-}
-
 bool HaveDisplay() {
     const char* d = std::getenv("DISPLAY");
     return d && *d;
