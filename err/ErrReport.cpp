@@ -1,5 +1,5 @@
 // Report texts: the report and the fallback text. Where an address lies is
-// the platform's part (ErrLocate.cpp, win32/ErrLocateWin32.cpp).
+// the platform's part (posix/ErrLocate.cpp, win32/ErrLocateWin32.cpp, web/ErrLocateWeb.cpp).
 #include "err/err.h"
 
 std::string BuildErrorReport(const Exception& e, const void* address) {

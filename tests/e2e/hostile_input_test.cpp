@@ -64,7 +64,7 @@ class HostileInput : public ::testing::TestWithParam<THostileRow> {
         EnableLinks();
     }
     void SetUp() override {
-        if (!robust::HaveDisplay())
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         ASSERT_TRUE(app_.Start({}));
         ASSERT_TRUE(app_.WaitForWindow(robust::kMainTitle));

@@ -146,8 +146,4 @@ class CalculatorWindow {
     std::string window_;
 };
 
-inline bool HaveDisplay() {
-    return std::getenv("DISPLAY") != nullptr;
-}
-
 } // namespace robust

@@ -53,7 +53,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 class SideEffects : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!robust::HaveDisplay())
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         if (robust::Capture("command -v strace").empty())
             GTEST_SKIP() << "strace is not installed";

@@ -1,6 +1,7 @@
 #include "Wait.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
@@ -14,6 +15,11 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
 }
 
 } // namespace e2e

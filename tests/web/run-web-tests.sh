@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every check of the web build: rectcalc.js against the Linux rectcalc under
-# Node, then each tests/web/*_test.py with Debian's /usr/bin/python3 (whose
-# Selenium drives headless Chromium).
+# Node, then each tests/web/*_test.py and the web backend's own
+# tests/toolkit/web/*_test.py with Debian's /usr/bin/python3 (whose Selenium
+# drives headless Chromium).
 #   tests/web/run-web-tests.sh [LINUX_BUILD] [WEB_BUILD]   (default build, build-web)
 # A page test finds the page through the environment: RECT_WEB_PAGE is
 # rectifier.html, RECT_WEB_BUILD the web build folder and RECT_LINUX_BUILD the
@@ -32,7 +33,7 @@ run() { # name command...
 
 run rectcalc.js bash tests/web/check-node-rectcalc.sh "$RECT_LINUX_BUILD/bin/rectcalc" \
   "$RECT_WEB_BUILD/rectcalc.js"
-for test in tests/web/*_test.py; do
+for test in tests/web/*_test.py tests/toolkit/web/*_test.py; do
   [ -e "$test" ] || continue
   run "$(basename "$test" .py)" /usr/bin/python3 "$test"
 done

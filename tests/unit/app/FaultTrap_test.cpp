@@ -1,4 +1,4 @@
-#include "app/FaultTrap.h"
+#include "app/posix/FaultTrap.h"
 
 #include "err/err.h"
 

@@ -7,6 +7,7 @@
 // GoogleTest first: the X headers define None as a macro.
 #include <gtest/gtest.h>
 
+#include "FltkWait.h"
 #include "toolkit/fltk/FltkControl.h"
 
 #include <FL/Fl.H>
@@ -14,31 +15,12 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr auto kBound = std::chrono::seconds(20);
-
-bool PumpUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        Fl::wait(0.05);
-    }
-    return condition();
-}
-
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
 
 // 0xRRGGBB of every pixel of a rectangle of the window, rows top-down.
 struct Shot {
@@ -77,7 +59,7 @@ constexpr int kKeysymGreekLambda = 0x7eb; // outside Windows-1251
 class FltkEditKeys : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveDisplay())
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         tk::Backend& b = tk::CreateBackend();
         window_ = b.NewWindow(nullptr, "Keys");
@@ -109,7 +91,7 @@ class FltkEditKeys : public ::testing::Test {
             static_cast<tk::fltk::FControl<tk::Window>*>(window_)->Widget());
         window_->SetVisible(true);
         xid_ = fl_xid(fl_);
-        ASSERT_TRUE(PumpUntil([&] {
+        ASSERT_TRUE(e2e::PumpFltkUntil([&] {
             XWindowAttributes a{};
             return XGetWindowAttributes(fl_display, xid_, &a) && a.map_state == IsViewable &&
                    Grab(xid_, 2, 2, 1, 1).px == std::vector<std::uint32_t>{kFace};
@@ -143,7 +125,7 @@ class FltkEditKeys : public ::testing::Test {
     }
     bool Focus(tk::Control& c) {
         c.SetFocus();
-        return PumpUntil([&] { return c.Focused(); });
+        return e2e::PumpFltkUntil([&] { return c.Focused(); });
     }
 
     tk::Window* window_ = nullptr;
@@ -209,13 +191,13 @@ TEST_F(FltkEditKeys, TabSkipsLabelsAndPaintBoxesAndClicksLeaveTheFocus) {
     for (std::size_t i = 1; i <= order.size(); ++i) {
         Press(FL_Tab, "\t");
         tk::Control* want = order[i % order.size()];
-        EXPECT_TRUE(PumpUntil([&] { return want->Focused(); })) << "stop " << i;
+        EXPECT_TRUE(e2e::PumpFltkUntil([&] { return want->Focused(); })) << "stop " << i;
     }
     Fl::e_state = FL_SHIFT;
     Fl::e_keysym = FL_Tab;
     Fl::handle(FL_KEYBOARD, fl_);
     Fl::e_state = 0;
-    EXPECT_TRUE(PumpUntil([&] { return last_->Focused(); })) << "Shift+Tab";
+    EXPECT_TRUE(e2e::PumpFltkUntil([&] { return last_->Focused(); })) << "Shift+Tab";
     for (tk::Control* c : std::vector<tk::Control*>{label_, picture_}) {
         SCOPED_TRACE(c->Left());
         c->SetFocus();

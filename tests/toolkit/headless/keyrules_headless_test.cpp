@@ -1,6 +1,6 @@
-// The shared key-rule table (tests/keyrules/KeyRuleTable.h) against the
+// The shared key-rule table (tests/toolkit/shared/KeyRuleTable.h) against the
 // headless double: the keys go in through its inspector, one row at a time.
-#include "tests/keyrules/KeyRuleTable.h"
+#include "tests/toolkit/shared/KeyRuleTable.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

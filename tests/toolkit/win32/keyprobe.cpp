@@ -1,4 +1,4 @@
-// keyprobe.exe: the shared key-rule table (tests/keyrules/KeyRuleTable.h)
+// keyprobe.exe: the shared key-rule table (tests/toolkit/shared/KeyRuleTable.h)
 // against the Win32 backend, for tests/wine/run-wine-tests.sh. It shows the
 // table's window, and for each row puts the focus on the row's start control,
 // presses the row's keys through the system's input queue (SendInput, so the
@@ -12,16 +12,16 @@
 #endif
 #include <windows.h>
 
-#include "tests/keyrules/KeyRuleTable.h"
+#include "tests/support/Wait.h"
+#include "tests/toolkit/shared/KeyRuleTable.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
-constexpr auto kBound = std::chrono::seconds(30);
+constexpr double kBound = 30.0; // seconds
 
 void Pump() {
     MSG msg{};
@@ -31,15 +31,10 @@ void Pump() {
     }
 }
 
-bool PumpUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < end) {
-        Pump();
-        if (condition())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-    return condition();
+// Waits up to 50 ms for something new, then handles what has come.
+void WaitAndPump() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
 }
 
 void AddKey(std::vector<INPUT>& in, WORD vk, bool up) {
@@ -71,7 +66,8 @@ int main() {
     w.CreateStep();
     w.SetVisible(true);
     SetForegroundWindow(hwnd);
-    if (!PumpUntil([&] { return GetForegroundWindow() == hwnd; })) {
+    if (!e2e::PumpUntil(
+            WaitAndPump, [&] { return GetForegroundWindow() == hwnd; }, kBound)) {
         std::printf("keyprobe: the window never took the foreground\n");
         return 1;
     }
@@ -79,7 +75,8 @@ int main() {
     for (const keyrules::Row& row : keyrules::Rows()) {
         tk::Control* start = scene.Find(row.start);
         start->SetFocus();
-        if (!PumpUntil([&] { return start->Focused(); })) {
+        if (!e2e::PumpUntil(
+                WaitAndPump, [&] { return start->Focused(); }, kBound)) {
             std::printf("%s\tthe focus never reached %s\t%s\n", row.name, row.start, row.expected);
             continue;
         }
@@ -87,7 +84,8 @@ int main() {
         for (const keyrules::Key& k : row.keys)
             Press(k);
         Press({keyrules::kEndMarker, 0, 0});
-        if (!PumpUntil([&] { return scene.Ended(); }))
+        if (!e2e::PumpUntil(
+                WaitAndPump, [&] { return scene.Ended(); }, kBound))
             code = 1;
         std::printf("%s\t%s\t%s\n", row.name, scene.Log().c_str(), row.expected);
         std::fflush(stdout);

@@ -1,5 +1,5 @@
-// ctlprobe.html: the shared control table (tests/controlrules/ControlRuleTable.h)
-// against the web backend, for tests/web/controlrules_test.py. The page shows
+// ctlprobe.html: the shared control table (tests/toolkit/shared/ControlRuleTable.h)
+// against the web backend, for tests/toolkit/web/controlrules_test.py. The page shows
 // the table's window and gives the browser test window.ctlprobe:
 //   rows()     the rows as JSON: name, typed, heard, answers
 //   begin(i)   runs row i's steps; answers what was wrong with one, or ""
@@ -8,7 +8,7 @@
 //              went through the loop
 //   finish()   destroys what the row created
 // The typing comes from the browser test as real key presses.
-#include "tests/controlrules/ControlRuleTable.h"
+#include "tests/toolkit/shared/ControlRuleTable.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The shared control table (tests/controlrules/ControlRuleTable.h) against
+"""The shared control table (tests/toolkit/shared/ControlRuleTable.h) against
 the web backend: ctlprobe.html shows the table's window and runs a row's
 steps inside the page (window.ctlprobe); the test types the row's letters
 through the browser as a user would, waits until the end message went
@@ -10,7 +10,9 @@ held to."""
 import os
 import sys
 
-import rectpage
+# The page object and the browser set-up live with the page tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import rectpage  # noqa: E402
 from rectpage import BrowserTest, wait_for
 from selenium.webdriver.common.action_chains import ActionChains
 

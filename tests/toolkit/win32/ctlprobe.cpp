@@ -1,4 +1,4 @@
-// ctlprobe.exe: the shared control table (tests/controlrules/ControlRuleTable.h)
+// ctlprobe.exe: the shared control table (tests/toolkit/shared/ControlRuleTable.h)
 // against the Win32 backend, for tests/wine/run-wine-tests.sh. It shows the
 // table's window and for each row runs its steps, types its letters through
 // the system's input queue (SendInput, so the loop translates them into
@@ -13,9 +13,9 @@
 #endif
 #include <windows.h>
 
-#include "tests/controlrules/ControlRuleTable.h"
+#include "tests/support/Wait.h"
+#include "tests/toolkit/shared/ControlRuleTable.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -31,16 +31,10 @@ void Pump() {
     }
 }
 
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < end) {
-        Pump();
-        if (condition())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
+// Waits up to 20 ms for something new, then handles what has come.
+void WaitAndPump() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     Pump();
-    return condition();
 }
 
 void Press(WORD vk) {
@@ -63,7 +57,8 @@ int main() {
     w.CreateStep();
     w.SetVisible(true);
     SetForegroundWindow(hwnd);
-    if (!PumpUntil([&] { return GetForegroundWindow() == hwnd; }, std::chrono::seconds(30))) {
+    if (!e2e::PumpUntil(
+            WaitAndPump, [&] { return GetForegroundWindow() == hwnd; }, 30.0)) {
         std::printf("ctlprobe: the window never took the foreground\n");
         return 1;
     }
@@ -77,13 +72,13 @@ int main() {
         if (!typed.empty())
             Press(static_cast<WORD>(controlrules::kEndMarker));
         scene.PostEnd();
-        const bool ended =
-            PumpUntil([&] { return scene.Posted() && (typed.empty() || scene.Ended()); },
-                      std::chrono::seconds(30));
+        const bool ended = e2e::PumpUntil(
+            WaitAndPump, [&] { return scene.Posted() && (typed.empty() || scene.Ended()); }, 30.0);
         if (!ended)
             code = 1;
         // What the system sends later than the marker still counts.
-        PumpUntil([&] { return scene.Log() == row.heard; }, std::chrono::seconds(2));
+        e2e::PumpUntil(
+            WaitAndPump, [&] { return scene.Log() == row.heard; }, 2.0);
         const std::string heard = error.empty() ? scene.Log() : error;
         std::printf("%s: heard\t%s\t%s\n", row.name, heard.c_str(), row.heard);
         std::printf("%s: read\t%s\t%s\n", row.name, scene.Read(row).c_str(), row.answers);

@@ -1,5 +1,5 @@
-// keyprobe.html: the shared key-rule table (tests/keyrules/KeyRuleTable.h)
-// against the web backend, for tests/web/keyrules_test.py. The page shows the
+// keyprobe.html: the shared key-rule table (tests/toolkit/shared/KeyRuleTable.h)
+// against the web backend, for tests/toolkit/web/keyrules_test.py. The page shows the
 // table's window and gives the browser test window.keyprobe:
 //   rows()      the rows as JSON: name, start, keys {vk, ch, shift}, expected
 //   focus(i)    asks for the focus on row i's start control; answers whether
@@ -8,7 +8,7 @@
 //   end()       posts a marker behind everything the keys may have posted
 //   log()       JSON {ended, log}: ended once the marker went through the loop
 // The keys themselves come from the browser test as real key presses.
-#include "tests/keyrules/KeyRuleTable.h"
+#include "tests/toolkit/shared/KeyRuleTable.h"
 
 #include <emscripten.h>
 

@@ -34,7 +34,7 @@ std::string Quote(const std::string& s) {
 class ToolkitDemo : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         // Its event lines (standard output) are how the test sees inside.
         demo_ = std::make_unique<e2e::TProcess>(std::vector<std::string>{DEMO_PROGRAM},

@@ -1,7 +1,7 @@
-// The shared control table (tests/controlrules/ControlRuleTable.h) against
+// The shared control table (tests/toolkit/shared/ControlRuleTable.h) against
 // the headless double: the steps through the toolkit interface, the typing
 // through its inspector, the posted messages through its loop.
-#include "tests/controlrules/ControlRuleTable.h"
+#include "tests/toolkit/shared/ControlRuleTable.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,40 +1,22 @@
-// The shared key-rule table (tests/keyrules/KeyRuleTable.h) against the FLTK
+// The shared key-rule table (tests/toolkit/shared/KeyRuleTable.h) against the FLTK
 // backend in a real window of this process, on the display of with-xvfb.sh:
 // each key goes through FLTK's own event dispatch with the keysym, state and
 // text the X server would report for it. Every wait polls with a bound.
 // GoogleTest first: the X headers define None as a macro.
 #include <gtest/gtest.h>
 
-#include "tests/keyrules/KeyRuleTable.h"
+#include "FltkWait.h"
+#include "tests/toolkit/shared/KeyRuleTable.h"
 #include "toolkit/fltk/FltkControl.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 namespace {
-
-constexpr auto kBound = std::chrono::seconds(20);
-
-bool PumpUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        Fl::wait(0.05);
-    }
-    return condition();
-}
-
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
 
 // The X keysym of a virtual key of the table.
 int KeysymOf(std::int32_t vk) {
@@ -61,13 +43,13 @@ int KeysymOf(std::int32_t vk) {
 class FltkKeyRules : public ::testing::TestWithParam<keyrules::Row> {
   protected:
     void SetUp() override {
-        if (!HaveDisplay())
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         scene_ = std::make_unique<keyrules::Scene>(tk::CreateBackend());
         fl_ = static_cast<Fl_Window*>(
             static_cast<tk::fltk::FControl<tk::Window>*>(&scene_->Window())->Widget());
         scene_->Window().SetVisible(true);
-        ASSERT_TRUE(PumpUntil([&] {
+        ASSERT_TRUE(e2e::PumpFltkUntil([&] {
             XWindowAttributes a{};
             return fl_->shown() && XGetWindowAttributes(fl_display, fl_xid(fl_), &a) &&
                    a.map_state == IsViewable;
@@ -109,7 +91,7 @@ TEST_P(FltkKeyRules, LeavesTheExpectedLog) {
     tk::Control* start = scene_->Find(row.start);
     ASSERT_NE(start, nullptr);
     start->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return start->Focused(); }));
+    ASSERT_TRUE(e2e::PumpFltkUntil([&] { return start->Focused(); }));
     scene_->Begin(row);
     // FLTK handles each key, and the focus moves it causes, before it returns.
     for (const keyrules::Key& k : row.keys)

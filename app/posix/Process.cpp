@@ -1,7 +1,7 @@
 #include "app/Process.h"
 
 #include "app/CommandLine.h"
-#include "app/FaultTrap.h"
+#include "app/posix/FaultTrap.h"
 #include "err/err.h"
 
 #include <csetjmp>

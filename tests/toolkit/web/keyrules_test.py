@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The shared key-rule table (tests/keyrules/KeyRuleTable.h) against the web
+"""The shared key-rule table (tests/toolkit/shared/KeyRuleTable.h) against the web
 backend: keyprobe.html shows the table's window and hands out the rows and
 its event log (window.keyprobe); for each row the test puts the focus where
 the row starts, presses the row's keys through the browser as a user would,
@@ -9,7 +9,9 @@ and Win32 backends are held to."""
 import os
 import sys
 
-import rectpage
+# The page object and the browser set-up live with the page tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import rectpage  # noqa: E402
 from rectpage import BrowserTest, wait_for
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys

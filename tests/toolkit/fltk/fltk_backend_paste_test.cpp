@@ -7,6 +7,7 @@
 // GoogleTest first: the X headers define None as a macro.
 #include <gtest/gtest.h>
 
+#include "FltkWait.h"
 #include "Spawn.h"
 #include "text/Cp1251.h"
 #include "toolkit/fltk/FltkControl.h"
@@ -17,9 +18,7 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -30,30 +29,12 @@ namespace {
 using tk::fltk::PastedText;
 using From = PastedText::From;
 
-constexpr auto kBound = std::chrono::seconds(20);
-
-// Pumps FLTK's events until the condition holds or the bound passes.
-bool PumpUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        Fl::wait(0.05);
-    }
-    return condition();
-}
-
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
-
 // Runs a tool to its end while FLTK's events keep flowing: this process may
 // own the selection the tool asks for. The tool's output goes to a file, so
 // an xclip that stays behind to serve a selection holds no pipe of the test.
 bool RunPumping(const std::vector<std::string>& args) {
     e2e::TProcess tool(args, {}, e2e::TProcess::TCapture::Both);
-    return PumpUntil([&] { return !tool.Running(); }) && tool.WaitForExit(0) == 0;
+    return e2e::PumpFltkUntil([&] { return !tool.Running(); }) && tool.WaitForExit(0) == 0;
 }
 
 Atom SelectionAtom(bool clipboard) {
@@ -76,7 +57,7 @@ Atom SelectionAtom(bool clipboard) {
     std::remove(name);
     if (!ran)
         return ::testing::AssertionFailure() << "xclip failed";
-    const bool owned = PumpUntil([&] {
+    const bool owned = e2e::PumpFltkUntil([&] {
         const ::Window now = XGetSelectionOwner(fl_display, SelectionAtom(clipboard));
         return now != None && now != before;
     });
@@ -87,7 +68,7 @@ Atom SelectionAtom(bool clipboard) {
 class FltkPaste : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveDisplay())
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         tk::fltk::EnsureDisplay();
     }
@@ -205,7 +186,7 @@ class FltkEditPaste : public FltkPaste, public ::testing::WithParamInterface<TEd
         window_->SetVisible(true);
         xid_ = fl_xid(static_cast<Fl_Window*>(
             static_cast<tk::fltk::FControl<tk::Window>*>(window_)->Widget()));
-        ASSERT_TRUE(PumpUntil([&] {
+        ASSERT_TRUE(e2e::PumpFltkUntil([&] {
             XWindowAttributes a{};
             return XGetWindowAttributes(fl_display, xid_, &a) && a.map_state == IsViewable;
         }));
@@ -250,7 +231,7 @@ TEST_P(FltkEditPaste, TakesTheSelectionAsFltkWould) {
         keys.insert(keys.end(), {"key", row.How == Via::ShiftInsert ? "shift+Insert" : "ctrl+v"});
     ASSERT_TRUE(RunPumping(keys));
     ASSERT_TRUE(RunPumping({"xdotool", "key", "F5"}));
-    ASSERT_TRUE(PumpUntil([&] { return sentinel_; })) << "the keys never arrived";
+    ASSERT_TRUE(e2e::PumpFltkUntil([&] { return sentinel_; })) << "the keys never arrived";
 
     const tk::Text text = edit_->GetText();
     EXPECT_EQ(text.size(), row.After.size());

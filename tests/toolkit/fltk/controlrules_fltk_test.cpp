@@ -1,4 +1,4 @@
-// The shared control table (tests/controlrules/ControlRuleTable.h) against
+// The shared control table (tests/toolkit/shared/ControlRuleTable.h) against
 // the FLTK backend in a real window of this process, on the display of
 // with-xvfb.sh: the steps through the toolkit interface, each typed key
 // through FLTK's own event dispatch with the keysym and text the X server
@@ -7,45 +7,29 @@
 // GoogleTest first: the X headers define None as a macro.
 #include <gtest/gtest.h>
 
-#include "Wait.h"
-#include "tests/controlrules/ControlRuleTable.h"
+#include "FltkWait.h"
+#include "tests/toolkit/shared/ControlRuleTable.h"
 #include "toolkit/fltk/FltkControl.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace {
 
-bool HaveDisplay() {
-    const char* d = std::getenv("DISPLAY");
-    return d && *d;
-}
-
-// Polls with FLTK's loop running between the looks.
-bool PumpUntil(const std::function<bool()>& condition, double seconds = 10.0) {
-    return e2e::WaitFor(
-        [&] {
-            Fl::wait(0.01);
-            return condition();
-        },
-        seconds);
-}
-
 class FltkControlRules : public ::testing::TestWithParam<controlrules::Row> {
   protected:
     void SetUp() override {
-        if (!HaveDisplay())
+        if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         scene_ = std::make_unique<controlrules::Scene>(tk::CreateBackend());
         fl_ = static_cast<Fl_Window*>(
             static_cast<tk::fltk::FControl<tk::Window>*>(&scene_->Window())->Widget());
         scene_->Window().SetVisible(true);
-        ASSERT_TRUE(PumpUntil([&] {
+        ASSERT_TRUE(e2e::PumpFltkUntil([&] {
             XWindowAttributes a{};
             return fl_->shown() && XGetWindowAttributes(fl_display, fl_xid(fl_), &a) &&
                    a.map_state == IsViewable;
@@ -90,7 +74,8 @@ TEST_P(FltkControlRules, HearsAndAnswersAsTheRowSays) {
     }
     scene_->PostEnd();
     // What the X server sends back (focus, mapping) may come after the marker.
-    EXPECT_TRUE(PumpUntil([&] { return scene_->Posted() && scene_->Log() == row.heard; }, 5.0));
+    EXPECT_TRUE(
+        e2e::PumpFltkUntil([&] { return scene_->Posted() && scene_->Log() == row.heard; }, 5.0));
     EXPECT_EQ(scene_->Log(), row.heard);
     EXPECT_EQ(scene_->Read(row), row.answers);
     scene_->End();
