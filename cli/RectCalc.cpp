@@ -215,8 +215,35 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok) {
     return RunBatchLine(net, line, ok, TExtraOptions{}, warnings);
 }
 
-std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
-                         const TExtraOptions& options, std::vector<std::string>& warnings) {
+namespace {
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// An input as the network's text: ASCII is the same bytes in both code
+// pages, and a batch's numbers are nearly always ASCII.
+TStr InputText(std::string_view utf8) {
+    if (IsAscii(utf8))
+        return TStr(utf8);
+    return TStr(Utf8ToCp1251(utf8));
+}
+
+void AppendUtf8(std::string& out, std::string_view text) {
+    if (IsAscii(text))
+        out += text;
+    else
+        out += Cp1251ToUtf8(text);
+}
+
+// RunBatchLine appending to out, so that the loop over the lines reuses one
+// buffer instead of building a string for every line.
+void AppendBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
+                     const TExtraOptions& options, std::vector<std::string>& warnings,
+                     std::string& out) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     std::array<std::string_view, 4> fields;
@@ -234,25 +261,41 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     }
     if (count != 4) {
         ok = false;
-        return "ERROR\texpected 4 tab-separated fields (U, p, f, I), got " + std::to_string(count);
+        out += "ERROR\texpected 4 tab-separated fields (U, p, f, I), got " + std::to_string(count);
+        return;
     }
-    net.SetInputs(Utf8ToCp1251(fields[0]), Utf8ToCp1251(fields[1]), Utf8ToCp1251(fields[2]),
-                  Utf8ToCp1251(fields[3]));
+    net.SetInputs(InputText(fields[0]), InputText(fields[1]), InputText(fields[2]),
+                  InputText(fields[3]));
     InputWarnings(net, warnings);
     try {
         net.Press();
     } catch (const Exception& e) {
         ok = false;
-        return "ERROR\t" + Cp1251ToUtf8(e.Message);
+        out += "ERROR\t";
+        out += Cp1251ToUtf8(e.Message);
+        return;
     }
+    const TRectifierOutputs o = net.Outputs();
+    AppendUtf8(out, o.DiodeVoltage);
+    out += '\t';
+    AppendUtf8(out, o.DiodeCurrent);
+    out += '\t';
+    AppendUtf8(out, o.Capacitance);
+    out += '\t';
+    AppendUtf8(out, o.CapacitorVoltage);
+    if (options.Parts || options.Ripple)
+        for (const TExtraRow& row : ExtraRows(net, options, warnings)) {
+            out += '\t';
+            out += row.Value;
+        }
+}
+
+} // namespace
+
+std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
+                         const TExtraOptions& options, std::vector<std::string>& warnings) {
     std::string result;
-    for (const TStr& text : OutputTexts(net)) {
-        if (!result.empty())
-            result.push_back('\t');
-        result += Cp1251ToUtf8(text);
-    }
-    for (const TExtraRow& row : ExtraRows(net, options, warnings))
-        result += '\t' + row.Value;
+    AppendBatchLine(net, line, ok, options, warnings, result);
     return result;
 }
 
@@ -331,12 +374,13 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
             return kExitUsage;
         }
         bool ok = true;
-        std::string line;
+        std::string line, result;
         std::vector<std::string> warnings;
         TLineReader lines(in);
         for (std::size_t number = 1; lines.Next(line, out); ++number) {
             warnings.clear();
-            std::string result = RunBatchLine(net, line, ok, extras, warnings);
+            result.clear();
+            AppendBatchLine(net, line, ok, extras, warnings, result);
             result += '\n';
             out.Write(result);
             WriteWarnings(out, err, warnings, quiet, number);
