@@ -224,6 +224,19 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+bool IsPlainNumber(std::string_view text) {
+    bool digit = false, point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 // An input as the network's text: ASCII is the same bytes in both code
 // pages, and a batch's numbers are nearly always ASCII.
 TStr InputText(std::string_view utf8) {
@@ -266,7 +279,11 @@ void AppendBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     }
     net.SetInputs(InputText(fields[0]), InputText(fields[1]), InputText(fields[2]),
                   InputText(fields[3]));
-    InputWarnings(net, warnings);
+    // A field of digits with at most one point is a clean number, about
+    // which the reading notes have nothing to say.
+    if (!IsPlainNumber(fields[0]) || !IsPlainNumber(fields[1]) || !IsPlainNumber(fields[2]) ||
+        !IsPlainNumber(fields[3]))
+        InputWarnings(net, warnings);
     try {
         net.Press();
     } catch (const Exception& e) {

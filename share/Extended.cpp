@@ -61,15 +61,20 @@ TUnpacked Unpack(TExtended x) {
 TExtended Pack(bool negative, int exp, U128 sig, bool sticky) {
     int biased = exp + kBias;
     if (biased >= 1) {
-        U128 m = ShiftRound(sig, 64, sticky);
-        if (m >> 64) { // rounded up into the next binade
-            m >>= 1;
-            ++biased;
+        // The rounding at bit 64 in two 64-bit halves: the same as
+        // ShiftRound(sig, 64, sticky), without 128-bit shifts and masks
+        // (calls into the run-time library on 32-bit targets and WebAssembly).
+        auto m = static_cast<std::uint64_t>(sig >> 64);
+        const auto rest = static_cast<std::uint64_t>(sig);
+        if (rest > kTop || (rest == kTop && (sticky || (m & 1)))) {
+            if (++m == 0) { // rounded up into the next binade
+                m = kTop;
+                ++biased;
+            }
         }
         if (biased >= kMaxExponent)
             return TExtended::FromBits(negative, kMaxExponent, kTop);
-        return TExtended::FromBits(negative, static_cast<std::uint16_t>(biased),
-                                   static_cast<std::uint64_t>(m));
+        return TExtended::FromBits(negative, static_cast<std::uint16_t>(biased), m);
     }
     // Denormal: the step is that of the smallest normal exponent.
     const int shift = 64 + (1 - biased);
@@ -279,7 +284,11 @@ double TExtended::ToDouble() const {
         const TUnpacked u = Unpack(*this);
         int biased = u.Exp + 1023;
         if (biased >= 1) {
-            auto m = static_cast<std::uint64_t>(ShiftRound(u.Sig, 11, false));
+            // Ties to even at bit 11, in 64 bits.
+            std::uint64_t m = u.Sig >> 11;
+            const std::uint64_t rest = u.Sig & 0x7FF;
+            if (rest > 0x400 || (rest == 0x400 && (m & 1)))
+                ++m;
             if (m >> 53) {
                 m >>= 1;
                 ++biased;

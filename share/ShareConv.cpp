@@ -304,8 +304,9 @@ double StrToReal(std::string_view text) {
             }
             const double weight = weights.Weight[place - 1];
             double sum = 0.0;
-            result =
-                FractionStepExact(result, digit, weight, sum) ? sum : FractionStep(result, digit, weight);
+            result = FractionStepExact(result, digit, weight, sum)
+                         ? sum
+                         : FractionStep(result, digit, weight);
         } else if (c == '.') {
             if (pointSeen)
                 break;
@@ -399,10 +400,18 @@ TStr DigitsText(bool negative, const char (&digits)[15], int p) {
 
 // The fifteen digits of 10^14 <= n < 10^15.
 void FifteenDigits(std::uint64_t n, char (&digits)[15]) {
-    for (int k = 14; k >= 0; --k) {
-        digits[k] = static_cast<char>('0' + n % 10u);
-        n /= 10u;
+    // Two digits per division.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    for (int k = 13; k >= 1; k -= 2) {
+        const auto pair = static_cast<std::size_t>(n % 100u) * 2;
+        n /= 100u;
+        digits[k] = kPairs[pair];
+        digits[k + 1] = kPairs[pair + 1];
     }
+    digits[0] = static_cast<char>('0' + n);
 }
 
 // x := x × 10 in extended precision, x = m × 2^(e − 63) with bit 63 of m
