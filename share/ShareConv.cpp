@@ -493,17 +493,44 @@ TStr RealToStrStepwise(double value) {
 }
 
 // The stepwise printing for every value below 10^13, the scaling by ten
-// done by TimesTen and the comparisons on the integer significand; larger
-// values (which are divided) take the general code.
+// done in integers and the comparisons on the integer significand; larger
+// values (which are divided) take the general code. While the exact product
+// of the value and the powers of ten so far fits in 64 bits, every extended
+// product was exact, so it is kept as that integer (one multiplication a
+// step); from the first step that does not fit on, TimesTen rounds each.
 TStr RealToStr(double value) {
     if (value == 0.0)
         return TStr("0");
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e13)) // also NaN and infinity
         return RealToStrStepwise(value);
-    const TExtended start = Ext(magnitude); // normalised, subnormals too
-    std::uint64_t m = start.Significand();
-    int e = start.Exponent() - 16383;
+    // magnitude = whole × 2^scale exactly, whole odd.
+    const std::uint64_t bits = DoubleBits(magnitude);
+    const auto field = static_cast<int>(bits >> 52);
+    std::uint64_t whole = field == 0 ? (bits & kFraction) : ((bits & kFraction) | kHidden);
+    int scale = (field == 0 ? 1 : field) - 1075;
+    const int zeros = __builtin_ctzll(whole);
+    whole >>= zeros;
+    scale += zeros;
+    bool exact = true;
+    // The extended form: x = m × 2^(e − 63), bit 63 of m set.
+    std::uint64_t m = 0;
+    int e = 0;
+    const auto extended = [&] {
+        const int shift = __builtin_clzll(whole);
+        m = whole << shift;
+        e = scale + 63 - shift;
+    };
+    extended();
+    const auto timesTen = [&] {
+        if (exact && whole <= UINT64_MAX / 10) {
+            whole *= 10;
+            extended();
+        } else {
+            exact = false;
+            TimesTen(m, e);
+        }
+    };
     // 5×10^12 = 2^42 × (5×10^12 × 2^-42); as a significand with bit 63 set.
     constexpr int kLowExp = 42;
     constexpr std::uint64_t kLowSig = 5000000000000ull << (63 - kLowExp);
@@ -512,12 +539,12 @@ TStr RealToStr(double value) {
     // Below 5×10^12 the general code multiplies and never divides; from there
     // to 10^13 it does neither.
     while (e < kLowExp || (e == kLowExp && m < kLowSig)) {
-        TimesTen(m, e);
+        timesTen();
         --p;
     }
     std::uint64_t n = RoundedInteger(m, e);
     while (n < kDigits) {
-        TimesTen(m, e);
+        timesTen();
         --p;
         n = RoundedInteger(m, e);
     }
