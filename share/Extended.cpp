@@ -143,7 +143,7 @@ TExtended AddFinite(TUnpacked a, TUnpacked b) {
 
 } // namespace
 
-TExtended TExtended::FromDouble(double value) {
+TExtended TExtended::FromDouble(double value) noexcept {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const bool negative = (bits >> 63) != 0;
@@ -166,7 +166,7 @@ TExtended TExtended::FromDouble(double value) {
                     kTop | (fraction << 11));
 }
 
-TExtended TExtended::FromInt(std::int64_t value) {
+TExtended TExtended::FromInt(std::int64_t value) noexcept {
     if (value == 0)
         return Zero(false);
     const bool negative = value < 0;
@@ -176,7 +176,7 @@ TExtended TExtended::FromInt(std::int64_t value) {
     return FromBits(negative, static_cast<std::uint16_t>(63 - shift + kBias), magnitude << shift);
 }
 
-TExtended operator+(TExtended a, TExtended b) {
+TExtended operator+(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return PropagateNaN(a, b);
     if (a.IsInf() || b.IsInf()) {
@@ -192,13 +192,13 @@ TExtended operator+(TExtended a, TExtended b) {
     return AddFinite(Unpack(a), Unpack(b));
 }
 
-TExtended operator-(TExtended a, TExtended b) {
+TExtended operator-(TExtended a, TExtended b) noexcept {
     if (b.IsNaN())
         return PropagateNaN(a, b); // the NaN keeps its own sign
     return a + (-b);
 }
 
-TExtended operator*(TExtended a, TExtended b) {
+TExtended operator*(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
@@ -217,7 +217,7 @@ TExtended operator*(TExtended a, TExtended b) {
     return Pack(negative, x.Exp + y.Exp, product << 1, false);
 }
 
-TExtended operator/(TExtended a, TExtended b) {
+TExtended operator/(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
@@ -244,7 +244,7 @@ TExtended operator/(TExtended a, TExtended b) {
     return Pack(negative, x.Exp - y.Exp - 1, (q1 << 64) | q2, r2);
 }
 
-TExtended TExtended::RoundToInteger() const {
+TExtended TExtended::RoundToInteger() const noexcept {
     if (IsNaN())
         return Quieted(*this);
     if (IsInf() || IsZero())
@@ -261,7 +261,7 @@ TExtended TExtended::RoundToInteger() const {
     return FromBits(u.Negative, static_cast<std::uint16_t>(63 - shift + kBias), n << shift);
 }
 
-std::int64_t TExtended::ToInt64() const {
+std::int64_t TExtended::ToInt64() const noexcept {
     if (IsZero() || IsNaN() || IsInf())
         return IsZero() ? 0 : INT64_MIN;
     const TUnpacked u = Unpack(*this);
@@ -274,7 +274,7 @@ std::int64_t TExtended::ToInt64() const {
                       : static_cast<std::int64_t>(magnitude);
 }
 
-double TExtended::ToDouble() const {
+double TExtended::ToDouble() const noexcept {
     std::uint64_t bits = Negative() ? 0x8000000000000000ull : 0;
     if (IsNaN()) {
         bits |= 0x7FF8000000000000ull | ((significand_ >> 11) & 0xFFFFFFFFFFFFFull);
@@ -309,7 +309,7 @@ double TExtended::ToDouble() const {
     return result;
 }
 
-int TExtended::Compare(TExtended a, TExtended b) {
+int TExtended::Compare(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return 2;
     if (a.IsZero() && b.IsZero())
