@@ -86,8 +86,6 @@ double ExponentStep(double result, std::string_view exponentText) {
     return RoundToDouble(PowerOfTen(exponent) * Ext(result));
 }
 
-__extension__ typedef unsigned __int128 U128;
-
 constexpr std::uint64_t kHidden = 1ull << 52;
 constexpr std::uint64_t kFraction = kHidden - 1;
 constexpr std::uint64_t kTwo53 = 1ull << 53;
@@ -104,10 +102,6 @@ double DoubleFromBits(std::uint64_t bits) {
 }
 int BitLength(std::uint64_t v) {
     return 64 - __builtin_clzll(v);
-}
-int BitLength(U128 v) {
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    return high ? 64 + BitLength(high) : BitLength(static_cast<std::uint64_t>(v));
 }
 
 // The weight of each place after the point as the reading forms it: one
@@ -140,11 +134,13 @@ const TPlaceWeights& PlaceWeights() {
 // FractionStep without the general operations, where every operand is a
 // normal double. The product of a digit (at most 4 bits) and the weight (53)
 // is exact in the 64-bit significand, so the extended product is the exact
-// one; the sum is formed exactly in 128 bits, then rounded to 64 bits and
-// that to 53, to nearest with ties to even each time: the same two roundings
-// as the extended addition and the store. False, and nothing written, where
-// an operand is subnormal, the two lie more than 70 bits apart or the result
-// would leave the normal range; the caller takes the general step there.
+// one; the sum is formed exactly in two 64-bit halves, then rounded to 64
+// bits and that to 53, to nearest with ties to even each time: the same two
+// roundings as the extended addition and the store. False, and nothing
+// written, where an operand is subnormal, the two lie more than 69 bits
+// apart (the sum would not fit in 127 bits) or the result would leave the
+// normal range; the caller takes the general step there. 64-bit operations
+// only: 128-bit shifts are calls into the run-time library under WebAssembly.
 bool FractionStepExact(double result, int digit, double weight, double& sum) {
     const std::uint64_t wb = DoubleBits(weight);
     const auto wExp = static_cast<int>(wb >> 52); // weights are positive
@@ -152,7 +148,8 @@ bool FractionStepExact(double result, int digit, double weight, double& sum) {
         return false;
     const std::uint64_t a = static_cast<std::uint64_t>(digit) * ((wb & kFraction) | kHidden);
     const int ea = wExp - 1075; // weight = significand × 2^(wExp - 1023 - 52)
-    U128 exact = a;
+    // The exact sum: high × 2^64 + low, times 2^e.
+    std::uint64_t high = 0, low = a;
     int e = ea;
     if (result != 0.0) {
         const std::uint64_t rb = DoubleBits(result);
@@ -161,25 +158,36 @@ bool FractionStepExact(double result, int digit, double weight, double& sum) {
             return false;
         const std::uint64_t r = (rb & kFraction) | kHidden;
         const int er = rExp - 1075;
-        if (er >= ea) {
-            if (er - ea > 70)
-                return false;
-            exact = (U128(r) << (er - ea)) + a;
-        } else {
-            if (ea - er > 70)
-                return false;
-            exact = (U128(a) << (ea - er)) + r;
+        // The operand with the higher exponent, shifted up onto the other's.
+        std::uint64_t upper = r, lower = a;
+        int shift = er - ea;
+        if (shift < 0) {
+            upper = a;
+            lower = r;
+            shift = -shift;
             e = er;
         }
+        if (shift > 69)
+            return false;
+        if (shift == 0) {
+            low = upper;
+        } else if (shift < 64) {
+            high = upper >> (64 - shift);
+            low = upper << shift;
+        } else {
+            high = upper << (shift - 64); // upper < 2^57, shift - 64 <= 5
+            low = 0;
+        }
+        low += lower;
+        high += low < lower ? 1 : 0;
     }
-    // To the 64 bits of the extended format.
-    std::uint64_t q = 0;
-    int length = BitLength(exact);
-    if (length > 64) {
-        const int drop = length - 64;
-        q = static_cast<std::uint64_t>(exact >> drop);
-        const U128 rest = exact & ((U128(1) << drop) - 1);
-        const U128 half = U128(1) << (drop - 1);
+    // To the 64 bits of the extended format (the sum has at most 127 bits).
+    std::uint64_t q = low;
+    if (high != 0) {
+        const int drop = BitLength(high); // 1..63
+        q = (high << (64 - drop)) | (low >> drop);
+        const std::uint64_t rest = low & ((1ull << drop) - 1);
+        const std::uint64_t half = 1ull << (drop - 1);
         e += drop;
         if (rest > half || (rest == half && (q & 1))) {
             if (++q == 0) { // carried into the next binade
@@ -187,12 +195,10 @@ bool FractionStepExact(double result, int digit, double weight, double& sum) {
                 ++e;
             }
         }
-    } else {
-        q = static_cast<std::uint64_t>(exact);
     }
     // To the 53 bits of a double.
     std::uint64_t m = 0;
-    length = BitLength(q);
+    const int length = BitLength(q);
     if (length > 53) {
         const int drop = length - 53;
         m = q >> drop;
