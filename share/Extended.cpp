@@ -37,6 +37,23 @@ U128 ShiftRound(U128 v, int shift, bool sticky) {
     return q;
 }
 
+// a × b in full. WebAssembly has no 64 × 64 → 128 multiplication, and the
+// run-time library's general 128-bit one costs a call there: four 32-bit
+// products instead. Elsewhere the processor's own.
+U128 WideProduct(std::uint64_t a, std::uint64_t b) {
+#if defined(__wasm__)
+    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const std::uint64_t ll = aLow * bLow, lh = aLow * bHigh, hl = aHigh * bLow, hh = aHigh * bHigh;
+    const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+    const std::uint64_t low = (middle << 32) | (ll & 0xFFFFFFFFu);
+    const std::uint64_t high = hh + (lh >> 32) + (hl >> 32) + (middle >> 32);
+    return (U128(high) << 64) | low;
+#else
+    return U128(a) * b;
+#endif
+}
+
 // A finite non-zero value as sign, unbiased exponent of the leading bit and
 // a significand whose bit 63 is set (denormals normalised).
 struct TUnpacked {
@@ -211,7 +228,7 @@ TExtended operator*(TExtended a, TExtended b) noexcept {
         return Zero(negative);
     const TUnpacked x = Unpack(a);
     const TUnpacked y = Unpack(b);
-    const U128 product = U128(x.Sig) * y.Sig; // in [2^126, 2^128)
+    const U128 product = WideProduct(x.Sig, y.Sig); // in [2^126, 2^128)
     if (product >> 127)
         return Pack(negative, x.Exp + y.Exp + 1, product, false);
     return Pack(negative, x.Exp + y.Exp, product << 1, false);
