@@ -277,8 +277,13 @@ void AppendBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
         out += "ERROR\texpected 4 tab-separated fields (U, p, f, I), got " + std::to_string(count);
         return;
     }
-    net.SetInputs(InputText(fields[0]), InputText(fields[1]), InputText(fields[2]),
-                  InputText(fields[3]));
+    // As SetInputs, one box at a time: no four texts held at once, nothing to
+    // release around each call should one fail (under Node every call with
+    // such a cleanup goes out through a JavaScript wrapper).
+    net.EditVoltage.Text = InputText(fields[0]);
+    net.EditRipple.Text = InputText(fields[1]);
+    net.EditFrequency.Text = InputText(fields[2]);
+    net.EditCurrent.Text = InputText(fields[3]);
     // A field of digits with at most one point is a clean number, about
     // which the reading notes have nothing to say.
     if (!IsPlainNumber(fields[0]) || !IsPlainNumber(fields[1]) || !IsPlainNumber(fields[2]) ||
@@ -292,14 +297,14 @@ void AppendBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
         out += Cp1251ToUtf8(e.Message);
         return;
     }
-    const TRectifierOutputs o = net.Outputs();
-    AppendUtf8(out, o.DiodeVoltage);
+    // The boxes' own texts, not copies (Outputs()): the same bytes.
+    AppendUtf8(out, net.EditDiodeVoltage.Text);
     out += '\t';
-    AppendUtf8(out, o.DiodeCurrent);
+    AppendUtf8(out, net.EditDiodeCurrent.Text);
     out += '\t';
-    AppendUtf8(out, o.Capacitance);
+    AppendUtf8(out, net.EditCapacitance.Text);
     out += '\t';
-    AppendUtf8(out, o.CapacitorVoltage);
+    AppendUtf8(out, net.EditCapacitorVoltage.Text);
     if (options.Parts || options.Ripple)
         for (const TExtraRow& row : ExtraRows(net, options, warnings)) {
             out += '\t';
