@@ -83,11 +83,13 @@ TExtended Pack(bool negative, int exp, U128 sig, bool sticky) {
         // (calls into the run-time library on 32-bit targets and WebAssembly).
         auto m = static_cast<std::uint64_t>(sig >> 64);
         const auto rest = static_cast<std::uint64_t>(sig);
-        if (rest > kTop || (rest == kTop && (sticky || (m & 1)))) {
-            if (++m == 0) { // rounded up into the next binade
-                m = kTop;
-                ++biased;
-            }
+        // Without a branch on the rounding, which goes either way at random.
+        m += static_cast<std::uint64_t>(rest > kTop) |
+             (static_cast<std::uint64_t>(rest == kTop) & (static_cast<std::uint64_t>(sticky) | m) &
+              1u);
+        if (m == 0) { // rounded up into the next binade
+            m = kTop;
+            ++biased;
         }
         if (biased >= kMaxExponent)
             return TExtended::FromBits(negative, kMaxExponent, kTop);
@@ -304,8 +306,8 @@ double TExtended::ToDouble() const noexcept {
             // Ties to even at bit 11, in 64 bits.
             std::uint64_t m = u.Sig >> 11;
             const std::uint64_t rest = u.Sig & 0x7FF;
-            if (rest > 0x400 || (rest == 0x400 && (m & 1)))
-                ++m;
+            m += static_cast<std::uint64_t>(rest > 0x400) |
+                 (static_cast<std::uint64_t>(rest == 0x400) & m & 1u);
             if (m >> 53) {
                 m >>= 1;
                 ++biased;

@@ -104,6 +104,14 @@ int BitLength(std::uint64_t v) {
     return 64 - __builtin_clzll(v);
 }
 
+// 1 when the bits below the kept ones (rest, of which half is the middle)
+// round the kept value up, to nearest with ties to even; without a branch,
+// since which way it goes is as good as random.
+std::uint64_t RoundsUp(std::uint64_t rest, std::uint64_t half, std::uint64_t kept) {
+    return static_cast<std::uint64_t>(rest > half) |
+           (static_cast<std::uint64_t>(rest == half) & kept & 1u);
+}
+
 // The weight of each place after the point as the reading forms it: one
 // tenth times the weight before, rounded to a double every time. It depends
 // on the place alone, so it is formed once. From the first place whose weight
@@ -189,11 +197,10 @@ bool FractionStepExact(double result, int digit, double weight, double& sum) {
         const std::uint64_t rest = low & ((1ull << drop) - 1);
         const std::uint64_t half = 1ull << (drop - 1);
         e += drop;
-        if (rest > half || (rest == half && (q & 1))) {
-            if (++q == 0) { // carried into the next binade
-                q = 1ull << 63;
-                ++e;
-            }
+        q += RoundsUp(rest, half, q);
+        if (q == 0) { // carried into the next binade
+            q = 1ull << 63;
+            ++e;
         }
     }
     // To the 53 bits of a double.
@@ -205,11 +212,10 @@ bool FractionStepExact(double result, int digit, double weight, double& sum) {
         const std::uint64_t rest = q & ((1ull << drop) - 1);
         const std::uint64_t half = 1ull << (drop - 1);
         e += drop;
-        if (rest > half || (rest == half && (m & 1))) {
-            if (++m == kTwo53) {
-                m = kHidden;
-                ++e;
-            }
+        m += RoundsUp(rest, half, m);
+        if (m == kTwo53) {
+            m = kHidden;
+            ++e;
         }
     } else {
         m = q << (53 - length);
@@ -434,11 +440,10 @@ void TimesTen(std::uint64_t& m, int& e) {
     const std::uint64_t rest = low & ((1ull << drop) - 1);
     const std::uint64_t half = 1ull << (drop - 1);
     e += drop;
-    if (rest > half || (rest == half && (q & 1))) {
-        if (++q == 0) {
-            q = 1ull << 63;
-            ++e;
-        }
+    q += RoundsUp(rest, half, q);
+    if (q == 0) { // carried into the next binade
+        q = 1ull << 63;
+        ++e;
     }
     m = q;
 }
@@ -449,9 +454,7 @@ std::uint64_t RoundedInteger(std::uint64_t m, int e) {
     std::uint64_t n = m >> drop;
     const std::uint64_t rest = m & ((1ull << drop) - 1);
     const std::uint64_t half = 1ull << (drop - 1);
-    if (rest > half || (rest == half && (n & 1)))
-        ++n;
-    return n;
+    return n + RoundsUp(rest, half, n);
 }
 
 } // namespace
