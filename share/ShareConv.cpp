@@ -6,7 +6,6 @@
 
 #include "err/err.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -114,28 +113,19 @@ std::uint64_t RoundsUp(std::uint64_t rest, std::uint64_t half, std::uint64_t kep
 
 // The weight of each place after the point as the reading forms it: one
 // tenth times the weight before, rounded to a double every time. It depends
-// on the place alone, so it is formed once. From the first place whose weight
-// rounds to 0 on, every weight is 0 and such digits add nothing.
-struct TPlaceWeights {
-    std::array<double, 400> Weight{};
-    std::size_t Count = 0; // places 1..Count have a non-zero weight
-    bool EndsInZero = false;
-};
+// on the place alone, so the first places' weights are formed once; a text
+// with more places goes on from the last of them by the same steps.
+constexpr std::size_t kTabledPlaces = 32;
 
-const TPlaceWeights& PlaceWeights() {
-    static const TPlaceWeights table = [] {
-        TPlaceWeights t;
+const double* PlaceWeights() {
+    // Filled on first use (single-threaded, as the whole program); a table
+    // with an initialiser would be formed at start-up by every program.
+    static double table[kTabledPlaces];
+    if (table[0] == 0.0) {
         double weight = 1.0;
-        while (t.Count < t.Weight.size()) {
-            weight = RoundToDouble(kTenth * Ext(weight));
-            if (weight == 0.0) {
-                t.EndsInZero = true;
-                break;
-            }
-            t.Weight[t.Count++] = weight;
-        }
-        return t;
-    }();
+        for (double& w : table)
+            w = weight = RoundToDouble(kTenth * Ext(weight));
+    }
     return table;
 }
 
@@ -275,7 +265,8 @@ double StrToRealStepwise(std::string_view text) {
 double StrToReal(std::string_view text) {
     if (text.empty())
         return 0.0;
-    const TPlaceWeights& weights = PlaceWeights();
+    const double* weights = PlaceWeights();
+    double weight = 0.0; // past the table: the weight of the place just read
     std::size_t i = 0;
     const bool negative = text[0] == '-';
     if (negative)
@@ -307,14 +298,12 @@ double StrToReal(std::string_view text) {
                 result = static_cast<double>(whole);
             }
             ++place;
-            if (digit == 0)
+            if (place <= kTabledPlaces)
+                weight = weights[place - 1];
+            else if (weight != 0.0) // once 0, every later weight is 0
+                weight = RoundToDouble(kTenth * Ext(weight));
+            if (digit == 0 || weight == 0.0)
                 continue;
-            if (place > weights.Count) {
-                if (weights.EndsInZero)
-                    continue;
-                return StrToRealStepwise(text);
-            }
-            const double weight = weights.Weight[place - 1];
             double sum = 0.0;
             result = FractionStepExact(result, digit, weight, sum)
                          ? sum
@@ -412,18 +401,10 @@ TStr DigitsText(bool negative, const char (&digits)[15], int p) {
 
 // The fifteen digits of 10^14 <= n < 10^15.
 void FifteenDigits(std::uint64_t n, char (&digits)[15]) {
-    // Two digits per division.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
-    for (int k = 13; k >= 1; k -= 2) {
-        const auto pair = static_cast<std::size_t>(n % 100u) * 2;
-        n /= 100u;
-        digits[k] = kPairs[pair];
-        digits[k + 1] = kPairs[pair + 1];
+    for (int k = 14; k >= 0; --k) {
+        digits[k] = static_cast<char>('0' + n % 10u);
+        n /= 10u;
     }
-    digits[0] = static_cast<char>('0' + n);
 }
 
 // x := x × 10 in extended precision, x = m × 2^(e − 63) with bit 63 of m
@@ -502,44 +483,20 @@ TStr RealToStrStepwise(double value) {
 }
 
 // The stepwise printing for every value below 10^13, the scaling by ten
-// done in integers and the comparisons on the integer significand; larger
-// values (which are divided) take the general code. While the exact product
-// of the value and the powers of ten so far fits in 64 bits, every extended
-// product was exact, so it is kept as that integer (one multiplication a
-// step); from the first step that does not fit on, TimesTen rounds each.
+// done by TimesTen and the comparisons on the integer significand; larger
+// values (which are divided) take the general code.
 TStr RealToStr(double value) {
-    if (value == 0.0)
-        return TStr("0");
     const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e13)) // also NaN and infinity
+    if (!(magnitude > 0 && magnitude < 1e13)) // also 0, NaN and infinity
         return RealToStrStepwise(value);
-    // magnitude = whole × 2^scale exactly, whole odd.
+    // The extended form x = m × 2^(e − 63), bit 63 of m set, from the
+    // double's bits (subnormals normalised).
     const std::uint64_t bits = DoubleBits(magnitude);
     const auto field = static_cast<int>(bits >> 52);
-    std::uint64_t whole = field == 0 ? (bits & kFraction) : ((bits & kFraction) | kHidden);
-    int scale = (field == 0 ? 1 : field) - 1075;
-    const int zeros = __builtin_ctzll(whole);
-    whole >>= zeros;
-    scale += zeros;
-    bool exact = true;
-    // The extended form: x = m × 2^(e − 63), bit 63 of m set.
-    std::uint64_t m = 0;
-    int e = 0;
-    const auto extended = [&] {
-        const int shift = __builtin_clzll(whole);
-        m = whole << shift;
-        e = scale + 63 - shift;
-    };
-    extended();
-    const auto timesTen = [&] {
-        if (exact && whole <= UINT64_MAX / 10) {
-            whole *= 10;
-            extended();
-        } else {
-            exact = false;
-            TimesTen(m, e);
-        }
-    };
+    std::uint64_t m = field == 0 ? (bits & kFraction) : ((bits & kFraction) | kHidden);
+    const int shift = __builtin_clzll(m);
+    m <<= shift;
+    int e = (field == 0 ? 1 : field) - 1075 + 63 - shift;
     // 5×10^12 = 2^42 × (5×10^12 × 2^-42); as a significand with bit 63 set.
     constexpr int kLowExp = 42;
     constexpr std::uint64_t kLowSig = 5000000000000ull << (63 - kLowExp);
@@ -548,12 +505,12 @@ TStr RealToStr(double value) {
     // Below 5×10^12 the general code multiplies and never divides; from there
     // to 10^13 it does neither.
     while (e < kLowExp || (e == kLowExp && m < kLowSig)) {
-        timesTen();
+        TimesTen(m, e);
         --p;
     }
     std::uint64_t n = RoundedInteger(m, e);
     while (n < kDigits) {
-        timesTen();
+        TimesTen(m, e);
         --p;
         n = RoundedInteger(m, e);
     }
