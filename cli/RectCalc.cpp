@@ -248,8 +248,48 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok) {
     return RunBatchLine(net, line, ok, TExtraOptions{}, warnings);
 }
 
-std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
-                         const TExtraOptions& options, std::vector<std::string>& warnings) {
+namespace {
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsPlainNumber(std::string_view text) {
+    bool digit = false, point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// An input as the network's text: ASCII is the same bytes in both code
+// pages, and a batch's numbers are nearly always ASCII.
+TStr InputText(std::string_view utf8) {
+    if (IsAscii(utf8))
+        return TStr(utf8);
+    return TStr(Utf8ToCp1251(utf8));
+}
+
+void AppendUtf8(std::string& out, std::string_view text) {
+    if (IsAscii(text))
+        out += text;
+    else
+        out += Cp1251ToUtf8(text);
+}
+
+// RunBatchLine appending to out, so that the loop over the lines reuses one
+// buffer instead of building a string for every line.
+void AppendBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
+                     const TExtraOptions& options, std::vector<std::string>& warnings,
+                     std::string& out) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     std::array<std::string_view, 4> fields;
@@ -267,25 +307,50 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     }
     if (count != 4) {
         ok = false;
-        return "ERROR\texpected 4 tab-separated fields (U, p, f, I), got " + std::to_string(count);
+        out += "ERROR\texpected 4 tab-separated fields (U, p, f, I), got " + std::to_string(count);
+        return;
     }
-    net.SetInputs(Utf8ToCp1251(fields[0]), Utf8ToCp1251(fields[1]), Utf8ToCp1251(fields[2]),
-                  Utf8ToCp1251(fields[3]));
-    InputWarnings(net, warnings);
+    // As SetInputs, one box at a time: no four texts held at once, nothing to
+    // release around each call should one fail (under Node every call with
+    // such a cleanup goes out through a JavaScript wrapper).
+    net.EditVoltage.Text = InputText(fields[0]);
+    net.EditRipple.Text = InputText(fields[1]);
+    net.EditFrequency.Text = InputText(fields[2]);
+    net.EditCurrent.Text = InputText(fields[3]);
+    // A field of digits with at most one point is a clean number, about
+    // which the reading notes have nothing to say.
+    if (!IsPlainNumber(fields[0]) || !IsPlainNumber(fields[1]) || !IsPlainNumber(fields[2]) ||
+        !IsPlainNumber(fields[3]))
+        InputWarnings(net, warnings);
     try {
         net.Press();
     } catch (const Exception& e) {
         ok = false;
-        return "ERROR\t" + Cp1251ToUtf8(e.Message);
+        out += "ERROR\t";
+        out += Cp1251ToUtf8(e.Message);
+        return;
     }
+    // The boxes' own texts, not copies (Outputs()): the same bytes.
+    AppendUtf8(out, net.EditDiodeVoltage.Text);
+    out += '\t';
+    AppendUtf8(out, net.EditDiodeCurrent.Text);
+    out += '\t';
+    AppendUtf8(out, net.EditCapacitance.Text);
+    out += '\t';
+    AppendUtf8(out, net.EditCapacitorVoltage.Text);
+    if (options.Parts || options.Ripple)
+        for (const TExtraRow& row : ExtraRows(net, options, warnings)) {
+            out += '\t';
+            out += row.Value;
+        }
+}
+
+} // namespace
+
+std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
+                         const TExtraOptions& options, std::vector<std::string>& warnings) {
     std::string result;
-    for (const TStr& text : OutputTexts(net)) {
-        if (!result.empty())
-            result.push_back('\t');
-        result += Cp1251ToUtf8(text);
-    }
-    for (const TExtraRow& row : ExtraRows(net, options, warnings))
-        result += '\t' + row.Value;
+    AppendBatchLine(net, line, ok, options, warnings, result);
     return result;
 }
 
@@ -390,13 +455,17 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
             return kExitUsage;
         }
         bool ok = true;
-        std::string line;
+        std::string line, result;
         std::vector<std::string> warnings;
         TLineReader lines(in);
         for (std::size_t number = 1; lines.Next(line, out); ++number) {
             warnings.clear();
-            std::string result = json ? JsonBatchLine(net, line, ok, extras, warnings)
-                                      : RunBatchLine(net, line, ok, extras, warnings);
+            if (json) {
+                result = JsonBatchLine(net, line, ok, extras, warnings);
+            } else {
+                result.clear();
+                AppendBatchLine(net, line, ok, extras, warnings, result);
+            }
             result += '\n';
             out.Write(result);
             WriteWarnings(out, err, warnings, quiet, number);

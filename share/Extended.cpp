@@ -37,6 +37,23 @@ U128 ShiftRound(U128 v, int shift, bool sticky) {
     return q;
 }
 
+// a × b in full. WebAssembly has no 64 × 64 → 128 multiplication, and the
+// run-time library's general 128-bit one costs a call there: four 32-bit
+// products instead. Elsewhere the processor's own.
+U128 WideProduct(std::uint64_t a, std::uint64_t b) {
+#if defined(__wasm__)
+    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const std::uint64_t ll = aLow * bLow, lh = aLow * bHigh, hl = aHigh * bLow, hh = aHigh * bHigh;
+    const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+    const std::uint64_t low = (middle << 32) | (ll & 0xFFFFFFFFu);
+    const std::uint64_t high = hh + (lh >> 32) + (hl >> 32) + (middle >> 32);
+    return (U128(high) << 64) | low;
+#else
+    return U128(a) * b;
+#endif
+}
+
 // A finite non-zero value as sign, unbiased exponent of the leading bit and
 // a significand whose bit 63 is set (denormals normalised).
 struct TUnpacked {
@@ -61,15 +78,22 @@ TUnpacked Unpack(TExtended x) {
 TExtended Pack(bool negative, int exp, U128 sig, bool sticky) {
     int biased = exp + kBias;
     if (biased >= 1) {
-        U128 m = ShiftRound(sig, 64, sticky);
-        if (m >> 64) { // rounded up into the next binade
-            m >>= 1;
+        // The rounding at bit 64 in two 64-bit halves: the same as
+        // ShiftRound(sig, 64, sticky), without 128-bit shifts and masks
+        // (calls into the run-time library on 32-bit targets and WebAssembly).
+        auto m = static_cast<std::uint64_t>(sig >> 64);
+        const auto rest = static_cast<std::uint64_t>(sig);
+        // Without a branch on the rounding, which goes either way at random.
+        m += static_cast<std::uint64_t>(rest > kTop) |
+             (static_cast<std::uint64_t>(rest == kTop) & (static_cast<std::uint64_t>(sticky) | m) &
+              1u);
+        if (m == 0) { // rounded up into the next binade
+            m = kTop;
             ++biased;
         }
         if (biased >= kMaxExponent)
             return TExtended::FromBits(negative, kMaxExponent, kTop);
-        return TExtended::FromBits(negative, static_cast<std::uint16_t>(biased),
-                                   static_cast<std::uint64_t>(m));
+        return TExtended::FromBits(negative, static_cast<std::uint16_t>(biased), m);
     }
     // Denormal: the step is that of the smallest normal exponent.
     const int shift = 64 + (1 - biased);
@@ -138,7 +162,7 @@ TExtended AddFinite(TUnpacked a, TUnpacked b) {
 
 } // namespace
 
-TExtended TExtended::FromDouble(double value) {
+TExtended TExtended::FromDouble(double value) noexcept {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     const bool negative = (bits >> 63) != 0;
@@ -161,7 +185,7 @@ TExtended TExtended::FromDouble(double value) {
                     kTop | (fraction << 11));
 }
 
-TExtended TExtended::FromInt(std::int64_t value) {
+TExtended TExtended::FromInt(std::int64_t value) noexcept {
     if (value == 0)
         return Zero(false);
     const bool negative = value < 0;
@@ -171,7 +195,7 @@ TExtended TExtended::FromInt(std::int64_t value) {
     return FromBits(negative, static_cast<std::uint16_t>(63 - shift + kBias), magnitude << shift);
 }
 
-TExtended operator+(TExtended a, TExtended b) {
+TExtended operator+(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return PropagateNaN(a, b);
     if (a.IsInf() || b.IsInf()) {
@@ -187,13 +211,13 @@ TExtended operator+(TExtended a, TExtended b) {
     return AddFinite(Unpack(a), Unpack(b));
 }
 
-TExtended operator-(TExtended a, TExtended b) {
+TExtended operator-(TExtended a, TExtended b) noexcept {
     if (b.IsNaN())
         return PropagateNaN(a, b); // the NaN keeps its own sign
     return a + (-b);
 }
 
-TExtended operator*(TExtended a, TExtended b) {
+TExtended operator*(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
@@ -206,13 +230,13 @@ TExtended operator*(TExtended a, TExtended b) {
         return Zero(negative);
     const TUnpacked x = Unpack(a);
     const TUnpacked y = Unpack(b);
-    const U128 product = U128(x.Sig) * y.Sig; // in [2^126, 2^128)
+    const U128 product = WideProduct(x.Sig, y.Sig); // in [2^126, 2^128)
     if (product >> 127)
         return Pack(negative, x.Exp + y.Exp + 1, product, false);
     return Pack(negative, x.Exp + y.Exp, product << 1, false);
 }
 
-TExtended operator/(TExtended a, TExtended b) {
+TExtended operator/(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return PropagateNaN(a, b);
     const bool negative = a.Negative() != b.Negative();
@@ -239,7 +263,7 @@ TExtended operator/(TExtended a, TExtended b) {
     return Pack(negative, x.Exp - y.Exp - 1, (q1 << 64) | q2, r2);
 }
 
-TExtended TExtended::RoundToInteger() const {
+TExtended TExtended::RoundToInteger() const noexcept {
     if (IsNaN())
         return Quieted(*this);
     if (IsInf() || IsZero())
@@ -256,7 +280,7 @@ TExtended TExtended::RoundToInteger() const {
     return FromBits(u.Negative, static_cast<std::uint16_t>(63 - shift + kBias), n << shift);
 }
 
-std::int64_t TExtended::ToInt64() const {
+std::int64_t TExtended::ToInt64() const noexcept {
     if (IsZero() || IsNaN() || IsInf())
         return IsZero() ? 0 : INT64_MIN;
     const TUnpacked u = Unpack(*this);
@@ -269,7 +293,7 @@ std::int64_t TExtended::ToInt64() const {
                       : static_cast<std::int64_t>(magnitude);
 }
 
-double TExtended::ToDouble() const {
+double TExtended::ToDouble() const noexcept {
     std::uint64_t bits = Negative() ? 0x8000000000000000ull : 0;
     if (IsNaN()) {
         bits |= 0x7FF8000000000000ull | ((significand_ >> 11) & 0xFFFFFFFFFFFFFull);
@@ -279,7 +303,11 @@ double TExtended::ToDouble() const {
         const TUnpacked u = Unpack(*this);
         int biased = u.Exp + 1023;
         if (biased >= 1) {
-            auto m = static_cast<std::uint64_t>(ShiftRound(u.Sig, 11, false));
+            // Ties to even at bit 11, in 64 bits.
+            std::uint64_t m = u.Sig >> 11;
+            const std::uint64_t rest = u.Sig & 0x7FF;
+            m += static_cast<std::uint64_t>(rest > 0x400) |
+                 (static_cast<std::uint64_t>(rest == 0x400) & m & 1u);
             if (m >> 53) {
                 m >>= 1;
                 ++biased;
@@ -300,7 +328,7 @@ double TExtended::ToDouble() const {
     return result;
 }
 
-int TExtended::Compare(TExtended a, TExtended b) {
+int TExtended::Compare(TExtended a, TExtended b) noexcept {
     if (a.IsNaN() || b.IsNaN())
         return 2;
     if (a.IsZero() && b.IsZero())

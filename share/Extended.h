@@ -3,7 +3,8 @@
 // every processor computes the same bits. Every operation rounds to nearest,
 // ties to even, at 64 bits, with denormals and infinity on overflow, exactly
 // as the x87 unit does under the program's control word (all faults masked).
-// It offers only what the calculation uses; it raises no faults itself: the
+// It offers only what the calculation uses; it raises no faults itself (and
+// throws nothing: noexcept spares the callers their unwinding paths): the
 // callers test for infinity where the program defines a fault.
 #pragma once
 
@@ -25,8 +26,8 @@ class TExtended {
         return x;
     }
     // Exact: every double and every 64-bit integer has an extended value.
-    static TExtended FromDouble(double value);
-    static TExtended FromInt(std::int64_t value);
+    static TExtended FromDouble(double value) noexcept;
+    static TExtended FromInt(std::int64_t value) noexcept;
 
     bool Negative() const { return (signExp_ & 0x8000u) != 0; }
     std::uint16_t Exponent() const { return signExp_ & 0x7FFFu; }
@@ -39,19 +40,19 @@ class TExtended {
     TExtended operator-() const { return FromBits(!Negative(), Exponent(), significand_); }
     TExtended Abs() const { return FromBits(false, Exponent(), significand_); }
 
-    friend TExtended operator+(TExtended a, TExtended b);
-    friend TExtended operator-(TExtended a, TExtended b);
-    friend TExtended operator*(TExtended a, TExtended b);
-    friend TExtended operator/(TExtended a, TExtended b);
+    friend TExtended operator+(TExtended a, TExtended b) noexcept;
+    friend TExtended operator-(TExtended a, TExtended b) noexcept;
+    friend TExtended operator*(TExtended a, TExtended b) noexcept;
+    friend TExtended operator/(TExtended a, TExtended b) noexcept;
 
     // The nearest integer, ties to even (the x87 round-to-integer under
     // round-to-nearest); keeps the sign of a zero result.
-    TExtended RoundToInteger() const;
+    TExtended RoundToInteger() const noexcept;
     // The integer part, toward zero; defined for |value| < 2^63 only.
-    std::int64_t ToInt64() const;
+    std::int64_t ToInt64() const noexcept;
     // The nearest double: 53 bits, ties to even, subnormals, and infinity
     // past the largest double (the store that RoundToDouble checks).
-    double ToDouble() const;
+    double ToDouble() const noexcept;
 
     // IEEE comparisons: a NaN is unordered, -0 equals +0.
     friend bool operator==(TExtended a, TExtended b) { return Compare(a, b) == 0; }
@@ -70,7 +71,7 @@ class TExtended {
   private:
     static constexpr std::uint64_t kIntegerBit = 0x8000000000000000ull;
     // -1 less, 0 equal, 1 greater, 2 unordered.
-    static int Compare(TExtended a, TExtended b);
+    static int Compare(TExtended a, TExtended b) noexcept;
 
     std::uint64_t significand_ = 0;
     std::uint16_t signExp_ = 0;

@@ -178,6 +178,13 @@ std::int32_t StrToInt(std::string_view text);
 TStr IntToStr(std::int32_t value);
 TExtended PowerOfTen(std::int32_t exponent);
 
+// The same two readings done literally, one extended operation after the
+// other for every digit and every power of ten. StrToReal and RealToStr take
+// shortcuts that give the same bits where that can be shown and call these
+// everywhere else; the tests compare the two on every kind of text.
+double StrToRealStepwise(std::string_view text);
+TStr RealToStrStepwise(double value);
+
 // The one place where an extended value becomes a stored double: a finite
 // value that rounds to an infinite double raises the overflow fault.
 double RoundToDouble(TExtended value);

@@ -13,8 +13,6 @@ TStr::TStr(std::string_view text) {
     Rep->Bytes()[text.size()] = '\0';
 }
 
-void TStr::Release() noexcept {
-    if (Rep && --Rep->Refs == 0)
-        ::operator delete(Rep);
-    Rep = nullptr;
+void TStr::Free(TRep* rep) noexcept {
+    ::operator delete(rep);
 }

@@ -65,7 +65,13 @@ class TStr {
         std::size_t Size;
         char* Bytes() noexcept { return reinterpret_cast<char*>(this + 1); }
     };
-    void Release() noexcept;
+    // Inline: every copy of a TData ends here, and most only drop a count.
+    void Release() noexcept {
+        if (Rep && --Rep->Refs == 0)
+            Free(Rep);
+        Rep = nullptr;
+    }
+    static void Free(TRep* rep) noexcept;
 
     TRep* Rep = nullptr;
 };

@@ -34,6 +34,7 @@ TARGETS=(
   real_to_str:300000
   rectifier_net:450000
   extended:800000
+  fast_conv:80000
 )
 FIXED_SEED=20261216
 
