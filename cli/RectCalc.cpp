@@ -338,11 +338,12 @@ void AppendBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     AppendUtf8(out, net.EditCapacitance.Text);
     out += '\t';
     AppendUtf8(out, net.EditCapacitorVoltage.Text);
-    if (options.Parts || options.Ripple)
-        for (const TExtraRow& row : ExtraRows(net, options, warnings)) {
-            out += '\t';
-            out += row.Value;
-        }
+    // Always: besides the rows of the options, it warns of a capacitance that
+    // no finite capacitor meets.
+    for (const TExtraRow& row : ExtraRows(net, options, warnings)) {
+        out += '\t';
+        out += row.Value;
+    }
 }
 
 } // namespace
