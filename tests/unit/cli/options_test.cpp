@@ -218,6 +218,12 @@ TEST_F(RectCalcOptionsTest, ZeroDivisorSaysNoFiniteCapacitorMeetsTheRequirement)
               "rectcalc: warning: line 2: Класс диодов по току: no value for 0 А (the "
               "requirement is zero)\n");
     EXPECT_EQ(Run({"--batch", "--parts", "--quiet"}, "12\t0\t50\t1\n").Err, "");
+    // A plain batch line warns the same way.
+    const CliResult plain = Run({"--batch"}, "12\t0\t50\t1\n");
+    EXPECT_EQ(plain.Out, "18\t1.45\t0\t15.6\n");
+    EXPECT_EQ(plain.Err, "rectcalc: warning: line 1: Ёмкость конденсатора, не менее: 0, but no "
+                         "finite capacitor meets the requirement (p reads as 0, so U × 6.28 × p × "
+                         "f is zero)\n");
 }
 
 TEST_F(RectCalcOptionsTest, HelpDescribesTheOptions) {
