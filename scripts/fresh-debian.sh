@@ -19,7 +19,7 @@
 # sources are copied into the root with resolv.conf. The root gets /proc,
 # /sys, /dev, /dev/pts and a fresh /dev/shm (Xvfb, Chromium, Wine and qemu
 # need them); they are unmounted however the run ends. The command runs in
-# /root/rectifier with only HOME, PATH and TERM set.
+# /root/rectifier with only HOME, PATH and TERM set (and JOBS, when given).
 # shellcheck disable=SC2317  # cleanup runs through the trap
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -177,7 +177,7 @@ git -C "$root/root/rectifier" -c advice.detachedHead=false checkout -q "$commit"
 
 echo "== running in the root: ${cmd[*]}"
 rc=0
-chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" ${JOBS:+JOBS="$JOBS"} \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd /root/rectifier && exec "$@"' bash "${cmd[@]}" || rc=$?
 echo "== fresh-debian: exit code $rc after $(($(date +%s) - start)) s in all"
