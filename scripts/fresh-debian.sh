@@ -102,6 +102,9 @@ elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
   exit 2
 fi
 mkdir -p "$root"
+# The root's / as on any machine (mktemp makes it 0700): apt's and man-db's
+# own users must be able to reach their files.
+chmod 755 "$root"
 root=$(cd "$root" && pwd)
 case "$root" in
 / | "$repo" | "$repo"/*) echo "fresh-debian: $root cannot be the root" >&2; exit 2 ;;
@@ -138,7 +141,7 @@ trap 'exit 130' INT TERM
 start=$(date +%s)
 if ! command -v debootstrap >/dev/null; then
   echo "== installing debootstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null ||
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null 2>&1 ||
     { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; }
 fi
 echo "== debootstrap --variant=minbase $SUITE $root $mirror"
