@@ -14,6 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS=${JOBS:-$(nproc)}
+# The real-window tests type Cyrillic text through xdotool, which needs a
+# UTF-8 locale; a bare machine may have none set (C.UTF-8 is always there).
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then export LC_ALL=C.UTF-8; fi
 if [ "${RECT_NO_GUI:-0}" = 1 ]; then gui=OFF; else gui=ON; fi
 
 # Stage times: "== name" starts a stage and ends the one before; the table
