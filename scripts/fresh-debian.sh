@@ -102,13 +102,13 @@ elif [ -e "$root" ] && [ -n "$(ls -A "$root")" ]; then
   exit 2
 fi
 mkdir -p "$root"
-# The root's / as on any machine (mktemp makes it 0700): apt's and man-db's
-# own users must be able to reach their files.
-chmod 755 "$root"
 root=$(cd "$root" && pwd)
 case "$root" in
 / | "$repo" | "$repo"/*) echo "fresh-debian: $root cannot be the root" >&2; exit 2 ;;
 esac
+# The root's / as on any machine (mktemp makes it 0700): apt's and man-db's
+# own users must be able to reach their files.
+chmod 755 "$root"
 
 # Under the root still mounted, deepest first.
 mounts_below() { awk -v r="$root/" 'index($2 "/", r) == 1 { print $2 }' /proc/self/mounts | sort -r; }
