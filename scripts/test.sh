@@ -79,19 +79,25 @@ bash tests/fuzz/run-short.sh
 
 # Real-window tests: the build must register them unless RECT_NO_GUI=1 asked
 # for a build without the window.
-registered() { ctest --test-dir build -N -L "$1" | grep -q 'Total Tests: [1-9]'; }
+registered() { ctest --test-dir build -N -L "^$1$" | grep -q 'Total Tests: [1-9]'; }
 for label in e2e wm; do
   if [ "$gui" = OFF ]; then
     echo "== real-window tests ($label): LEFT OUT, as RECT_NO_GUI=1 asks"
-  elif ! registered "$label"; then
-    echo "== real-window tests ($label): the build registers none although the window program" \
-      "was asked for (RECT_BUILD_GUI=ON); RECT_NO_GUI=1 leaves them out on purpose" >&2
-    exit 1
-  elif [ "$label" = e2e ]; then
+    continue
+  fi
+  if [ "$label" = e2e ]; then
     stage "real-window tests under Xvfb" e2e
-    bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
   else
     stage "real-window tests under a window manager (openbox)" wm
+  fi
+  if ! registered "$label"; then
+    echo "the build registers no '$label' tests although the window program was asked for" \
+      "(RECT_BUILD_GUI=ON); RECT_NO_GUI=1 leaves them out on purpose" >&2
+    exit 1
+  fi
+  if [ "$label" = e2e ]; then
+    bash tests/e2e/with-xvfb.sh ctest --test-dir build -L e2e --output-on-failure
+  else
     bash tests/e2e/with-xvfb.sh --wm openbox ctest --test-dir build -L wm --output-on-failure
   fi
 done
