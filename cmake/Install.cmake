@@ -79,3 +79,6 @@ if(TARGET rectifier)
 endif()
 install(FILES ${rect_pkg_src}/copyright ${rect_pkg_out}/gz/changelog.gz
         DESTINATION ${rect_doc_dir})
+# What lintian is told to accept, with the reasons inside.
+install(FILES ${rect_pkg_src}/${RECT_PACKAGE_NAME}.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${RECT_PACKAGE_NAME})

@@ -5,16 +5,21 @@
 #   scripts/deps.sh --web    # only what the web build and its tests add
 set -euo pipefail
 
+# Everything the test command runs comes from here: a bare Debian has nothing
+# else (scripts/fresh-debian.sh tries that).
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfltk1.3-dev libx11-dev libxft-dev libfontconfig1-dev
   fonts-liberation fonts-dejavu-core
   lintian desktop-file-utils groff dpkg-dev
+  man-db # `man -w` finds the installed page in the package test
   xvfb xdotool xclip x11-utils imagemagick strace valgrind
   ngspice openbox
-  librsvg2-bin # rsvg-convert: renders rectcalc --plot in its test
-  util-linux # setarch: fuzzing without address randomisation
+  librsvg2-bin     # rsvg-convert: renders rectcalc --plot in its test
+  clang-format git # the style gate: formatting, and git ls-files for the file list
+  python3          # /usr/bin/python3: the style gate's check, the exact golden model
+  util-linux       # setarch: fuzzing without address randomisation
 )
 # The Windows cross-build and Wine are installed with their recommended
 # packages (Wine's fonts and helpers).

@@ -3,7 +3,8 @@
 #  1. every C++ file is formatted with the project's .clang-format;
 #  2. every source file that defines GoogleTest cases or a libFuzzer entry is
 #     compiled into a program that CTest runs, so no test is written and then
-#     silently never built;
+#     silently never built (a build without the window program may leave out
+#     the window's tests, and only those);
 #  3. the core folders and text/ include nothing from toolkit/, so the
 #     calculation and rectcalc build and run without any GUI layer.
 #   scripts/lint.sh [build-dir]      (default: build, configured with the tests)
@@ -44,20 +45,33 @@ for c in commands:
     if m:
         built_into.setdefault(os.path.realpath(c["file"]), set()).add(m.group(1))
 
+# A build without the window program (RECT_BUILD_GUI=OFF, asked for with
+# RECT_NO_GUI=1) leaves out the window's tests: the real-window ones and those
+# of the FLTK backend. Only those may be missing from it.
+with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8", errors="replace") as f:
+    no_gui = re.search(r"^RECT_BUILD_GUI:BOOL=(OFF|NO|FALSE|0)$", f.read(), re.M | re.I) is not None
+window_only = re.compile(r'^\s*#\s*include\s*[<"](FL/|toolkit/fltk/)', re.M)
+
 pattern = re.compile(r"^\s*(TEST|TEST_F|TEST_P)\s*\(|LLVMFuzzerTestOneInput", re.M)
 sources = subprocess.run(["git", "ls-files", "*.cpp", "*.cc"], capture_output=True,
                          text=True, check=True).stdout.split()
 missing = []
+left_out = 0
 for src in sources:
     with open(src, encoding="utf-8", errors="replace") as f:
-        if not pattern.search(f.read()):
-            continue
+        text = f.read()
+    if not pattern.search(text):
+        continue
     targets = built_into.get(os.path.realpath(src), set())
     if not targets & run_programs:
-        missing.append(src)
+        if no_gui and (src.startswith("tests/e2e/") or window_only.search(text)):
+            left_out += 1
+        else:
+            missing.append(src)
 for src in missing:
     print(f"{src}: defines tests but is built into no program that CTest runs")
 if missing:
     sys.exit(1)
-print(f"ok: {len(run_programs)} test programs")
+print(f"ok: {len(run_programs)} test programs"
+      + (f"; {left_out} window test sources left out (RECT_BUILD_GUI=OFF)" if left_out else ""))
 PY

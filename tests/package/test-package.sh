@@ -157,6 +157,7 @@ expected=(
   "./usr/share/doc/$PKG/changelog.gz"
   "./usr/share/doc/$PKG/copyright"
   ./usr/share/man/man1/rectcalc.1.gz
+  "./usr/share/lintian/overrides/$PKG"
 )
 if [ "$gui" = 1 ]; then
   expected+=(
@@ -280,6 +281,11 @@ lintian_rc=0
 lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1 || lintian_rc=$?
 grep -v 'running with root privileges' "$work/lintian.log" || echo "no tags"
 [ "$lintian_rc" -eq 0 ] || fail "lintian reports errors (exit code $lintian_rc)"
+# The programs are hardened (PIE, RELRO, bound at start-up, checked calls,
+# stack canaries): no hardening tag may show, at any level.
+if grep -E '^[EWI]: [^ ]+: hardening-' "$work/lintian.log" >/dev/null; then
+  fail "lintian finds the programs not hardened (hardening-* tags above)"
+fi
 
 # --- Windows zip -------------------------------------------------------------------------
 step "Windows zip (package-windows)"
