@@ -156,6 +156,12 @@ int RectCalcProcess(const std::vector<std::string>& args) {
     StartErrorModule();
     EnableLinks();
     TStandardInput in;
+    // Whole blocks, on a terminal too: the answers so far are flushed before
+    // every read and every warning, so a typed line still gets its answer at
+    // once. The browser build's C library would otherwise buffer lines even
+    // into a pipe (it takes every descriptor for a terminal), two system
+    // writes an answer in a batch.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     TFileOutput out(stdout, true), err(stderr, false);
     int code = kExitFault;
     try {
