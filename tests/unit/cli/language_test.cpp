@@ -85,8 +85,8 @@ std::vector<std::string> Values(const std::string& out) {
 }
 
 const std::vector<std::string> kEverything = {
-    "--parts", "--ripple", "--check", "--source-resistance", "1", "--diode-drop", "0.7",
-    "--esr",   "0.03"};
+    "--parts", "--ripple", "--check", "--source-resistance", "1", "--diode-drop",
+    "0.7",     "--esr",    "0.03"};
 
 std::vector<std::string> With(std::vector<std::string> args,
                               std::initializer_list<const char*> more) {
@@ -139,10 +139,8 @@ TEST_F(LanguageTest, LocaleLanguageUntilLangSaysOtherwise) {
     const std::vector<std::string> point = {"12", "5", "50", "1"};
     EXPECT_EQ(Run(point, "", kEn).Out.rfind("Diode voltage\t18\tV\n", 0), 0u);
     EXPECT_EQ(Run(point, "", kRu).Out.rfind("Напряжение диодов\t18\tВ\n", 0), 0u);
-    EXPECT_EQ(Run({"--lang", "ru", "12", "5", "50", "1"}, "", kEn).Out,
-              Run(point, "", kRu).Out);
-    EXPECT_EQ(Run({"--lang", "en", "12", "5", "50", "1"}, "", kRu).Out,
-              Run(point, "", kEn).Out);
+    EXPECT_EQ(Run({"--lang", "ru", "12", "5", "50", "1"}, "", kEn).Out, Run(point, "", kRu).Out);
+    EXPECT_EQ(Run({"--lang", "en", "12", "5", "50", "1"}, "", kRu).Out, Run(point, "", kEn).Out);
     // The last --lang wins, as with the other options that take a value.
     EXPECT_EQ(Run({"--lang", "ru", "--lang", "en", "12", "5", "50", "1"}).Out,
               Run(point, "", kEn).Out);
