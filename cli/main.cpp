@@ -14,7 +14,7 @@ namespace {
 // (its LANG from the host's language), not what the user set.
 EM_JS(int, NodeVariableSize, (const char* name), {
     var value = process.env[UTF8ToString(name)];
-    return value == = undefined ? -1 : lengthBytesUTF8(value);
+    return value == null ? -1 : lengthBytesUTF8(value);
 });
 EM_JS(void, NodeVariableCopy, (const char* name, char* buffer, int size),
       { stringToUTF8(process.env[UTF8ToString(name)], buffer, size); });
