@@ -332,10 +332,11 @@ fi
 
 step "installed rectcalc"
 expected_output=$'Напряжение диодов\t18\tВ\nТок диодов\t1.45\tА\nЁмкость конденсатора, не менее\t5307.85562632696\tмкФ\nНапряжение конденсатора\t15.6\tВ'
-output=$(/usr/bin/rectcalc 12 5 50 1) || fail "/usr/bin/rectcalc 12 5 50 1 failed"
+# Pinned to Russian: the captions' language otherwise follows the locale.
+output=$(/usr/bin/rectcalc --lang ru 12 5 50 1) || fail "/usr/bin/rectcalc --lang ru 12 5 50 1 failed"
 if [ "$output" != "$expected_output" ]; then
   diff -u <(printf '%s\n' "$expected_output") <(printf '%s\n' "$output") >&2 || true
-  fail "/usr/bin/rectcalc 12 5 50 1 printed something else"
+  fail "/usr/bin/rectcalc --lang ru 12 5 50 1 printed something else"
 fi
 [ "$(man -w rectcalc 2>/dev/null)" = /usr/share/man/man1/rectcalc.1.gz ] ||
   fail "man does not find the rectcalc page"
