@@ -269,6 +269,12 @@ for case in '12,5|187.5' '12 В|18' 'abc|0' '1e2.5|150'; do
   got=$("$build/bin/rectcalc" -- "$input" 5 50 1 | head -n 1 | cut -f 2)
   [ "$got" = "$want" ] || fail "rectcalc reads '$input' into a diode voltage of '$got', the manual says $want"
 done
+# Every caption --help lists, in both languages, is in the page's list too.
+page_text=$(MANROFFSEQ='' groff -man -Tutf8 -P-cbou "$src/packaging/rectcalc.1.in" 2>/dev/null |
+  sed 's/^ *//')
+while IFS= read -r caption; do
+  grep -qxF -- "$caption" <<<"$page_text" || fail "the manual page lacks the caption line '$caption'"
+done < <("$build/bin/rectcalc" --help | sed -n '/^Captions, Russian/,$p' | tail -n +2 | sed 's/^ *//')
 overflow=$("$build/bin/rectcalc" 1e309 5 50 1 2>&1 >/dev/null) && fail "rectcalc 1e309 did not fail"
 [ "$overflow" = "Floating point overflow" ] || fail "rectcalc 1e309 says '$overflow'"
 
