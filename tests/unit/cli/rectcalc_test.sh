@@ -53,7 +53,9 @@ lines_out=$(tr -cd '\n' <"$tmp/out" | wc -c)
 # read end the program with status 3 and a message, never with success.
 # name # command run by bash -c with "$@" the program # exit # standard error
 while IFS='#' read -r name command code message; do
-  bash -c "$command" _ "${bin[@]}" 2>"$tmp/err"; rc=$?
+  # The inner shell gets no locale: one the system lacks makes it warn on
+  # standard error, which is read here.
+  env -u LC_ALL -u LC_MESSAGES -u LANG bash -c "$command" _ "${bin[@]}" 2>"$tmp/err"; rc=$?
   check "$name: exit" "$code" "$rc"
   check "$name: message" "$message" "$(cat "$tmp/err")"
 done <<CASES
