@@ -8,12 +8,11 @@
 
 namespace {
 
-constexpr TCaption kVolt = {"\xC2", "V"};   // "В"
-constexpr TCaption kAmpere = {"\xC0", "A"}; // "А"
-constexpr TCaption kMicrofarad = {"\xEC\xEA\xD4", "\xB5"
-                                                  "F"};  // "мкФ"
-constexpr TCaption kDegree = {"\xB0", "\xB0"};           // "°"
-constexpr TCaption kVoltAmpere = {"\xC2\xB7\xC0", "VA"}; // "В·А"
+constexpr TCaption kVolt = {"\xC2", "V"};                      // "В"
+constexpr TCaption kAmpere = {"\xC0", "A"};                    // "А"
+constexpr TCaption kMicrofarad = {"\xEC\xEA\xD4", "\xB5\x46"}; // "мкФ", "µF"
+constexpr TCaption kDegree = {"\xB0", "\xB0"};                 // "°"
+constexpr TCaption kVoltAmpere = {"\xC2\xB7\xC0", "VA"};       // "В·А"
 constexpr TCaption kPercent = {"%", "%"};
 constexpr TCaption kNoUnit = {"", ""};
 constexpr TCaption kA2s = {"\xC0^2\xB7\xF1", "A^2\xB7s"}; // "А^2·с"

@@ -7,10 +7,9 @@
 
 namespace {
 
-constexpr TCaption kVolt = {"\xC2", "V"};   // "В"
-constexpr TCaption kAmpere = {"\xC0", "A"}; // "А"
-constexpr TCaption kMicrofarad = {"\xEC\xEA\xD4", "\xB5"
-                                                  "F"}; // "мкФ"
+constexpr TCaption kVolt = {"\xC2", "V"};                      // "В"
+constexpr TCaption kAmpere = {"\xC0", "A"};                    // "А"
+constexpr TCaption kMicrofarad = {"\xEC\xEA\xD4", "\xB5\x46"}; // "мкФ", "µF"
 constexpr TCaption kPercent = {"%", "%"};
 
 // "Ёмкость конденсатора, не менее", the window's row
