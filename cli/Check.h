@@ -13,6 +13,7 @@
 class TRectifierNet;
 struct TExtraOptions;
 struct TExtraRow;
+struct TCaptionedUnit;
 
 struct TCheckOptions {
     bool On = false;
@@ -46,3 +47,6 @@ TSupplyInputs CheckCircuit(const TRectifierNet& net, const TExtraOptions& option
 void AddCheckRows(const TSupplyInputs& circuit, const TSupplyResult& result,
                   const TExtraOptions& options, std::vector<TExtraRow>& rows,
                   std::vector<std::string>& warnings);
+
+// The captions of those rows with their units, in the same order.
+void AddCheckCaptions(std::vector<TCaptionedUnit>& captions);

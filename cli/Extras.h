@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cli/Check.h"
+#include "cli/Language.h"
 #include "cli/Parts.h"
 
 #include <string>
@@ -17,9 +18,20 @@ struct TExtraOptions {
     TESeries Series = TESeries::E6;
     double Tolerance = 20; // percent, 0 <= Tolerance < 100
     bool Ripple = false;
-    double DiodeDrop = 0; // volts per diode, >= 0
-    TCheckOptions Check;  // --check and its circuit
+    double DiodeDrop = 0;                    // volts per diode, >= 0
+    TCheckOptions Check;                     // --check and its circuit
+    TLanguage Language = TLanguage::Russian; // of the captions and the warnings that quote one
 };
+
+// A row's caption and unit in both languages, for the list in --help.
+struct TCaptionedUnit {
+    TCaption Caption;
+    TCaption Unit;
+};
+
+// Every caption the extra rows can carry, in the order of the rows: parts,
+// ripple (plain, then on the standard part), check.
+std::vector<TCaptionedUnit> ExtraCaptions();
 
 struct TExtraRow {
     const char* Caption; // Windows-1251

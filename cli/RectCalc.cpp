@@ -20,30 +20,31 @@
 
 namespace {
 
-// Captions and units of the window's output rows, in Windows-1251.
-struct TOutputRow {
-    const char* Caption;
-    const char* Unit;
-};
-constexpr TOutputRow kRows[4] = {
+// Captions and units of the window's output rows, in Windows-1251; the
+// Russian ones are the window's own texts.
+constexpr TCaptionedUnit kRows[4] = {
     // "Напряжение диодов", "В"
-    {"\xCD\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5\x20\xE4\xE8\xEE\xE4\xEE\xE2", "\xC2"},
+    {{"\xCD\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5\x20\xE4\xE8\xEE\xE4\xEE\xE2", "Diode voltage"},
+     {"\xC2", "V"}},
     // "Ток диодов", "А"
-    {"\xD2\xEE\xEA\x20\xE4\xE8\xEE\xE4\xEE\xE2", "\xC0"},
+    {{"\xD2\xEE\xEA\x20\xE4\xE8\xEE\xE4\xEE\xE2", "Diode current"}, {"\xC0", "A"}},
     // "Ёмкость конденсатора, не менее", "мкФ"
-    {"\xA8\xEC\xEA\xEE\xF1\xF2\xFC\x20\xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0\xE0\x2C\x20"
-     "\xED\xE5\x20\xEC\xE5\xED\xE5\xE5",
-     "\xEC\xEA\xD4"},
+    {{"\xA8\xEC\xEA\xEE\xF1\xF2\xFC\x20\xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0\xE0\x2C\x20"
+      "\xED\xE5\x20\xEC\xE5\xED\xE5\xE5",
+      "Capacitance, at least"},
+     {"\xEC\xEA\xD4", "\xB5\x46"}},
     // "Напряжение конденсатора", "В"
-    {"\xCD\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5\x20\xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0"
-     "\xE0",
-     "\xC2"},
+    {{"\xCD\xE0\xEF\xF0\xFF\xE6\xE5\xED\xE8\xE5\x20\xEA\xEE\xED\xE4\xE5\xED\xF1\xE0\xF2\xEE\xF0"
+      "\xE0",
+      "Capacitor voltage"},
+     {"\xC2", "V"}},
 };
 
 constexpr const char* kUsage =
     "Usage: rectcalc [--parts [--series E3|E6|E12|E24] [--tolerance PCT]]\n"
     "                [--ripple] [--check [circuit options]] [--diode-drop V]\n"
-    "                [--waveform FILE] [--plot FILE] [--json] [--quiet] U p f I\n"
+    "                [--waveform FILE] [--plot FILE] [--json] [--quiet] [--lang ru|en]\n"
+    "                U p f I\n"
     "       rectcalc --batch [the same options]\n"
     "       rectcalc --help | --version\n";
 
@@ -87,6 +88,11 @@ constexpr const char* kHelp =
     "                    power factor, efficiency; inrush peak and I^2t; lowest\n"
     "                    output in the worst case; 4 significant digits\n"
     "  --quiet           no warnings on standard error\n"
+    "  --lang ru|en      the captions' language; by default Russian when the first\n"
+    "                    of LC_ALL, LC_MESSAGES and LANG that is set and not empty\n"
+    "                    starts with \"ru\" (on Windows: when the user's interface\n"
+    "                    language is Russian), else English. Numbers, --batch\n"
+    "                    columns and --json keys are the same in both\n"
     "  --waveform FILE   with --check: two steady-state periods as CSV (t_s,\n"
     "                    v_source_V, v_rectified_V, v_out_V, i_diode_A, i_cap_A,\n"
     "                    i_source_A), 2000 points a period; '-' for standard output\n"
@@ -241,6 +247,23 @@ class TLineReader {
     bool Ended = false;
 };
 
+// The end of --help: every row's caption in both languages.
+std::string CaptionList() {
+    std::string list = "\nCaptions, Russian / English [unit]:\n";
+    const auto add = [&](const TCaptionedUnit& row) {
+        const auto unit = [&](const char* text) {
+            return *text ? Join({" [", Cp1251ToUtf8(text), "]"}) : std::string();
+        };
+        list += Join({"  ", Cp1251ToUtf8(row.Caption.Ru), unit(row.Unit.Ru), " / ",
+                      Cp1251ToUtf8(row.Caption.En), unit(row.Unit.En), "\n"});
+    };
+    for (const TCaptionedUnit& row : kRows)
+        add(row);
+    for (const TCaptionedUnit& row : ExtraCaptions())
+        add(row);
+    return list;
+}
+
 } // namespace
 
 std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok) {
@@ -355,13 +378,15 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     return result;
 }
 
-int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err) {
+int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err,
+                TLanguage language) {
     bool batch = false;
     bool optionsEnded = false;
     bool quiet = false;
     bool json = false;
     std::string waveform, plot; // file names, "-" for standard output
     TExtraOptions extras;
+    extras.Language = language;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
     const auto usage = [&](const std::string& message) {
         WriteError(out, err, Join({"rectcalc: ", message, "\n", kUsage}));
@@ -370,6 +395,15 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     std::vector<std::string> inputs;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
+        if (!optionsEnded && arg == "--lang") {
+            if (n + 1 == args.size())
+                return usage("option '--lang' needs a value");
+            const auto chosen = ParseLanguage(args[++n]);
+            if (!chosen)
+                return usage(Join({"unknown language '", args[n], "' (ru or en)"}));
+            extras.Language = *chosen;
+            continue;
+        }
         if (!optionsEnded && (arg == "--waveform" || arg == "--plot")) {
             if (n + 1 == args.size())
                 return usage(Join({"option '", arg, "' needs a file name"}));
@@ -419,7 +453,7 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
-            out.Write(Join({kUsage, "\n", kHelp}));
+            out.Write(Join({kUsage, "\n", kHelp, CaptionList()}));
             return kExitOk;
         } else if (!optionsEnded && arg == "--version") {
             out.Write("rectcalc " RECT_VERSION "\n");
@@ -504,8 +538,9 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
     const auto texts = OutputTexts(net);
     std::string result;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        result += Join({Cp1251ToUtf8(kRows[i].Caption), "\t", Cp1251ToUtf8(texts[i]), "\t",
-                        Cp1251ToUtf8(kRows[i].Unit), "\n"});
+        result +=
+            Join({Cp1251ToUtf8(kRows[i].Caption.In(extras.Language)), "\t", Cp1251ToUtf8(texts[i]),
+                  "\t", Cp1251ToUtf8(kRows[i].Unit.In(extras.Language)), "\n"});
     for (const TExtraRow& row : ExtraRows(net, extras, warnings))
         result +=
             Join({Cp1251ToUtf8(row.Caption), "\t", row.Value, "\t", Cp1251ToUtf8(row.Unit), "\n"});

@@ -5,6 +5,8 @@
 // is the caller's: see main.cpp.
 #pragma once
 
+#include "cli/Language.h"
+
 #include <cstddef>
 #include <iosfwd>
 #include <stdexcept>
@@ -37,7 +39,9 @@ std::string StreamErrorText(bool writing, int error);
 // The whole process around RunRectCalc: floating-point word, error module,
 // live links, then the command on the standard streams. args excludes the
 // program name; the result is the exit code.
-int RectCalcProcess(const std::vector<std::string>& args);
+// language is the one the platform's locale asks for, until --lang says
+// otherwise.
+int RectCalcProcess(const std::vector<std::string>& args, TLanguage language);
 
 // Where rectcalc writes. The program's are thin layers over the C files
 // (RectCalcProcess.cpp), so it carries no stream or locale machinery. The
@@ -66,14 +70,17 @@ class TInput {
 // Runs one invocation; args excludes the program name. Before reading input
 // and before writing to err, out is flushed, so a terminal sees each answer
 // at once and a shared file gets every warning after its result line.
-int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err);
+// language is the captions' language without --lang; Russian unless the
+// caller read the locale, so the calls in tests are the same everywhere.
+int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err,
+                TLanguage language = TLanguage::Russian);
 
 // The same on standard streams, for callers that have them at hand
 // (RectCalcStreams.cpp; the program itself does not link it). A stream that
 // goes bad ends the command as in the program: its message on err, and
 // kExitStream.
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err, TLanguage language = TLanguage::Russian);
 
 // One line of --batch: four tab-separated UTF-8 inputs (a trailing CR is
 // ignored) -> four tab-separated outputs, or "ERROR\t<message>". Sets ok to

@@ -151,7 +151,7 @@ std::string StreamErrorText(bool writing, int error) {
     return text + ": " + why;
 }
 
-int RectCalcProcess(const std::vector<std::string>& args) {
+int RectCalcProcess(const std::vector<std::string>& args, TLanguage language) {
     InitFpu();
     StartErrorModule();
     EnableLinks();
@@ -165,7 +165,7 @@ int RectCalcProcess(const std::vector<std::string>& args) {
     TFileOutput out(stdout, true), err(stderr, false);
     int code = kExitFault;
     try {
-        code = RunRectCalc(args, in, out, err);
+        code = RunRectCalc(args, in, out, err, language);
         // The last answers are still in the buffer: their write can fail too.
         out.Flush();
     } catch (const TStreamError& e) {

@@ -49,11 +49,11 @@ class TStreamOutput final : public TOutput {
 } // namespace
 
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, TLanguage language) {
     TStreamInput input(in);
     TStreamOutput output(out, true), errors(err, false);
     try {
-        return RunRectCalc(args, input, output, errors);
+        return RunRectCalc(args, input, output, errors, language);
     } catch (const TStreamError& e) {
         err << e.what() << '\n';
         return kExitStream;

@@ -2,8 +2,11 @@
 // UTF-16 through wmain (-municode) and are handed on as UTF-8, the program's
 // console encoding, and the standard streams are switched to binary mode so
 // that the bytes written are exactly those of the Linux build (no CR added).
+// The captions follow the user's interface language, as Windows programs do.
 #include <fcntl.h>
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,5 +78,6 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(Utf16ToUtf8(argv[i]));
-    return RectCalcProcess(args);
+    const bool russian = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+    return RectCalcProcess(args, russian ? TLanguage::Russian : TLanguage::English);
 }

@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 cut -f1-4 "$golden" >"$tmp/inputs"
 cut -f5- "$golden" >"$tmp/expected"
-"$@" --batch <"$tmp/inputs" >"$tmp/actual"
+"$@" --lang ru --batch <"$tmp/inputs" >"$tmp/actual"
 rc=$?
 if [ "$rc" -gt 1 ]; then
   echo "FAIL: rectcalc --batch exited with $rc"

@@ -7,7 +7,8 @@
 # precision and the --waveform bytes (as checksums) included.
 #   check-supply-golden.sh [WRAPPER...] RECTCALC
 #   check-supply-golden.sh --record RECTCALC     rewrites the file
-# A wrapper (qemu-aarch64 -L ..., wine, node) goes before the program.
+# A wrapper (qemu-aarch64 -L ..., wine, node) goes before the program. The
+# warnings in --json quote captions, so the language is pinned.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 golden="$here/supply_golden.tsv"
@@ -47,11 +48,11 @@ record() {
   for options in "${option_sets[@]}"; do
     echo "# options: $options"
     # shellcheck disable=SC2086
-    "$@" --quiet --batch $options <<<"$inputs" | paste <(printf '%s\n' "$inputs") -
+    "$@" --lang ru --quiet --batch $options <<<"$inputs" | paste <(printf '%s\n' "$inputs") -
   done
   for options in "${waveforms[@]}"; do
     # shellcheck disable=SC2086
-    echo "# waveform $options: $("$@" --quiet $options --waveform - | tr -d '\r' | sha256sum | cut -d' ' -f1)"
+    echo "# waveform $options: $("$@" --lang ru --quiet $options --waveform - | tr -d '\r' | sha256sum | cut -d' ' -f1)"
   done
 }
 

@@ -16,7 +16,7 @@ if [ ! -s "$tmp/rows" ]; then
 fi
 cut -f2-5 "$tmp/rows" >"$tmp/inputs"
 cut -f6-9 "$tmp/rows" >"$tmp/expected"
-"$@" --batch <"$tmp/inputs" 2>"$tmp/stderr" | tr -d '\r' >"$tmp/actual"
+"$@" --lang ru --batch <"$tmp/inputs" 2>"$tmp/stderr" | tr -d '\r' >"$tmp/actual"
 rc=${PIPESTATUS[0]}
 if [ "$rc" -ne 0 ]; then
   echo "FAIL: rectcalc --batch exited with $rc"

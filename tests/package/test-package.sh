@@ -270,6 +270,12 @@ for case in '12,5|187.5' '12 В|18' 'abc|0' '1e2.5|150'; do
   got=$("$build/bin/rectcalc" -- "$input" 5 50 1 | head -n 1 | cut -f 2)
   [ "$got" = "$want" ] || fail "rectcalc reads '$input' into a diode voltage of '$got', the manual says $want"
 done
+# Every caption --help lists, in both languages, is in the page's list too.
+page_text=$(MANROFFSEQ='' groff -man -Tutf8 -P-cbou "$src/packaging/rectcalc.1.in" 2>/dev/null |
+  sed 's/^ *//')
+while IFS= read -r caption; do
+  grep -qxF -- "$caption" <<<"$page_text" || fail "the manual page lacks the caption line '$caption'"
+done < <("$build/bin/rectcalc" --help | sed -n '/^Captions, Russian/,$p' | tail -n +2 | sed 's/^ *//')
 overflow=$("$build/bin/rectcalc" 1e309 5 50 1 2>&1 >/dev/null) && fail "rectcalc 1e309 did not fail"
 [ "$overflow" = "Floating point overflow" ] || fail "rectcalc 1e309 says '$overflow'"
 
@@ -338,10 +344,11 @@ fi
 
 step "installed rectcalc"
 expected_output=$'Напряжение диодов\t18\tВ\nТок диодов\t1.45\tА\nЁмкость конденсатора, не менее\t5307.85562632696\tмкФ\nНапряжение конденсатора\t15.6\tВ'
-output=$(/usr/bin/rectcalc 12 5 50 1) || fail "/usr/bin/rectcalc 12 5 50 1 failed"
+# Pinned to Russian: the captions' language otherwise follows the locale.
+output=$(/usr/bin/rectcalc --lang ru 12 5 50 1) || fail "/usr/bin/rectcalc --lang ru 12 5 50 1 failed"
 if [ "$output" != "$expected_output" ]; then
   diff -u <(printf '%s\n' "$expected_output") <(printf '%s\n' "$output") >&2 || true
-  fail "/usr/bin/rectcalc 12 5 50 1 printed something else"
+  fail "/usr/bin/rectcalc --lang ru 12 5 50 1 printed something else"
 fi
 [ "$(man -w rectcalc 2>/dev/null)" = /usr/share/man/man1/rectcalc.1.gz ] ||
   fail "man does not find the rectcalc page"

@@ -64,32 +64,65 @@ cases=(
   "check, bad value|-|--check --mains-low 100 12 5 50 1"
 )
 
+# Every case in both languages, each program told by --lang.
 for row in "${cases[@]}"; do
-  IFS='|' read -r name input args <<<"$row"
-  if [ "$input" = - ]; then
-    : >"$tmp/in"
-  else
-    # shellcheck disable=SC2059
-    printf "$input" >"$tmp/in"
-  fi
-  # shellcheck disable=SC2086
-  "$native" $args <"$tmp/in" >"$tmp/out.native" 2>"$tmp/err.native"
-  rc_native=$?
-  # shellcheck disable=SC2086
-  node "$js" $args <"$tmp/in" >"$tmp/out.js" 2>"$tmp/err.js"
-  rc_js=$?
-  for stream in output error; do
-    if ! cmp -s "$tmp/${stream:0:3}.native" "$tmp/${stream:0:3}.js"; then
-      echo "FAIL: $name: standard $stream differs (Linux < > Node):"
-      diff "$tmp/${stream:0:3}.native" "$tmp/${stream:0:3}.js" | head -n 20
+  for lang in ru en; do
+    IFS='|' read -r name input args <<<"$row"
+    name="$name (--lang $lang)"
+    args="--lang $lang $args"
+    if [ "$input" = - ]; then
+      : >"$tmp/in"
+    else
+      # shellcheck disable=SC2059
+      printf "$input" >"$tmp/in"
+    fi
+    # shellcheck disable=SC2086
+    "$native" $args <"$tmp/in" >"$tmp/out.native" 2>"$tmp/err.native"
+    rc_native=$?
+    # shellcheck disable=SC2086
+    node "$js" $args <"$tmp/in" >"$tmp/out.js" 2>"$tmp/err.js"
+    rc_js=$?
+    for stream in output error; do
+      if ! cmp -s "$tmp/${stream:0:3}.native" "$tmp/${stream:0:3}.js"; then
+        echo "FAIL: $name: standard $stream differs (Linux < > Node):"
+        diff "$tmp/${stream:0:3}.native" "$tmp/${stream:0:3}.js" | head -n 20
+        failures=$((failures + 1))
+      fi
+    done
+    if [ "$rc_native" != "$rc_js" ]; then
+      echo "FAIL: $name: exit status $rc_native on Linux, $rc_js under Node"
       failures=$((failures + 1))
     fi
   done
-  if [ "$rc_native" != "$rc_js" ]; then
-    echo "FAIL: $name: exit status $rc_native on Linux, $rc_js under Node"
+done
+
+# Without --lang both read the locale variables: Node's own environment, not
+# a made-up one. name | variables | the first caption
+locales=0
+while IFS='|' read -r name settings want; do
+  locales=$((locales + 1))
+  # shellcheck disable=SC2086
+  env -u LC_ALL -u LC_MESSAGES -u LANG $settings "$native" 12 5 50 1 >"$tmp/out.native" 2>&1
+  # shellcheck disable=SC2086
+  env -u LC_ALL -u LC_MESSAGES -u LANG $settings node "$js" 12 5 50 1 >"$tmp/out.js" 2>&1
+  if ! cmp -s "$tmp/out.native" "$tmp/out.js"; then
+    echo "FAIL: locale, $name: the output differs (Linux < > Node):"
+    diff "$tmp/out.native" "$tmp/out.js" | head -n 10
     failures=$((failures + 1))
   fi
-done
+  first=$(head -n 1 "$tmp/out.js")
+  if [ "${first%%$'\t'*}" != "$want" ]; then
+    echo "FAIL: locale, $name: Node's first caption is '${first%%$'\t'*}', not '$want'"
+    failures=$((failures + 1))
+  fi
+done <<'ROWS'
+nothing set||Diode voltage
+LANG Russian|LANG=ru_RU.UTF-8|Напряжение диодов
+LANG C|LANG=C|Diode voltage
+LC_MESSAGES before LANG|LC_MESSAGES=ru LANG=en_US.UTF-8|Напряжение диодов
+LC_ALL before the others|LC_ALL=POSIX LC_MESSAGES=ru_RU.UTF-8 LANG=ru_RU.UTF-8|Diode voltage
+empty LC_ALL skipped|LC_ALL= LANG=ru_RU.UTF-8|Напряжение диодов
+ROWS
 
 # Standard output that cannot be written and standard input that cannot be
 # read: status 3 and the Linux message. (A closed descriptor cannot be tried
@@ -125,5 +158,6 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures difference(s) between rectcalc and rectcalc.js"
   exit 1
 fi
-echo "rectcalc.js: ${#cases[@]} command lines give the Linux bytes and exit status;" \
+echo "rectcalc.js: ${#cases[@]} command lines in two languages and $locales locales give the" \
+  "Linux bytes and exit status;" \
   "$io_cases failed writes and reads end with status 3"

@@ -443,28 +443,43 @@ batch=$(mktemp)
   case_rows | cut -f2-5
   printf '1e309\t5\t50\t1\n'
 } | sed 's/$/\r/' >"$batch"
-"$LINUX_BUILD/bin/rectcalc" --batch <"$batch" >"$batch.linux" 2>&1
+# Warnings can quote a caption: both programs are told the language.
+"$LINUX_BUILD/bin/rectcalc" --lang ru --batch <"$batch" >"$batch.linux" 2>&1
 linux_code=$?
-wine "$EXE_DIR/rectcalc.exe" --batch <"$batch" >"$batch.win" 2>&1
+wine "$EXE_DIR/rectcalc.exe" --lang ru --batch <"$batch" >"$batch.win" 2>&1
 win_code=$?
 check "rectcalc --batch: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
 check "rectcalc --batch: the same exit code" "$win_code" "$linux_code"
 # The added lines use the C library's mathematics: the same digits on both.
-extra=(--batch --parts --series E12 --ripple --diode-drop 0.7)
+extra=(--lang ru --batch --parts --series E12 --ripple --diode-drop 0.7)
 "$LINUX_BUILD/bin/rectcalc" "${extra[@]}" <"$batch" >"$batch.linux" 2>&1
 wine "$EXE_DIR/rectcalc.exe" "${extra[@]}" <"$batch" >"$batch.win" 2>&1
 check "rectcalc --batch --parts --ripple: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
-"$LINUX_BUILD/bin/rectcalc" 12 5 50 1 >"$batch.linux" 2>&1
-wine "$EXE_DIR/rectcalc.exe" 12 5 50 1 >"$batch.win" 2>&1
-check "rectcalc U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+for lang in ru en; do
+  "$LINUX_BUILD/bin/rectcalc" --lang $lang 12 5 50 1 >"$batch.linux" 2>&1
+  wine "$EXE_DIR/rectcalc.exe" --lang $lang 12 5 50 1 >"$batch.win" 2>&1
+  check "rectcalc --lang $lang U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+done
+# Without --lang the captions follow the user's interface language, which
+# Wine takes from the locale it runs in: pinned here, both ways.
+for row in "ru_RU.UTF-8 ru" "C en"; do
+  read -r locale lang <<<"$row"
+  "$LINUX_BUILD/bin/rectcalc" --lang "$lang" 12 5 50 1 >"$batch.linux" 2>&1
+  env -u LANG -u LC_MESSAGES LC_ALL="$locale" wine "$EXE_DIR/rectcalc.exe" 12 5 50 1 >"$batch.win" 2>&1
+  check "rectcalc.exe under LC_ALL=$locale: the --lang $lang bytes" \
+    "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+done
 # The supply model has its own elementary functions: the recorded bytes here
 # too, and the text form of the worked example.
 check "rectcalc --batch --check: the recorded bytes" \
   "$(bash "$ROOT/tests/data/check-supply-golden.sh" wine "$EXE_DIR/rectcalc.exe" >/dev/null 2>&1 && echo same)" "same"
-check_args=(--check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1)
-"$LINUX_BUILD/bin/rectcalc" "${check_args[@]}" >"$batch.linux" 2>&1
-wine "$EXE_DIR/rectcalc.exe" "${check_args[@]}" >"$batch.win" 2>&1
-check "rectcalc --check U p f I: the same bytes" "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+check_args=(--parts --ripple --check --source-resistance 1 --diode-drop 0.7 --esr 0.03 12 5 50 1)
+for lang in ru en; do
+  "$LINUX_BUILD/bin/rectcalc" --lang $lang "${check_args[@]}" >"$batch.linux" 2>&1
+  wine "$EXE_DIR/rectcalc.exe" --lang $lang "${check_args[@]}" >"$batch.win" 2>&1
+  check "rectcalc --lang $lang --check U p f I: the same bytes" \
+    "$(cmp "$batch.linux" "$batch.win" && echo same)" "same"
+done
 rm -f "$batch" "$batch.linux" "$batch.win" "$RUN_OUT"
 
 # Standard output that cannot be written and standard input that cannot be

@@ -17,10 +17,12 @@ struct CliResult {
 
 class RectCalcFixture : public CoreTest {
   protected:
-    static CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+    // language stands for the locale's; Russian, as the window, by default.
+    static CliResult Run(const std::vector<std::string>& args, const std::string& input = "",
+                         TLanguage language = TLanguage::Russian) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        const int code = RunRectCalc(args, in, out, err);
+        const int code = RunRectCalc(args, in, out, err, language);
         return {code, out.str(), err.str()};
     }
 };

@@ -5,7 +5,8 @@
 # rsvg-convert is installed) the picture rendered.
 # usage: plot_test.sh [EMULATOR...] PATH_TO_RECTCALC
 set -u
-bin=("$@")
+# The captions are pinned to Russian, so the locale of the run decides nothing.
+bin=("$@" --lang ru)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0

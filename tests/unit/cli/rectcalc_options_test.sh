@@ -3,7 +3,8 @@
 # output for wrong usage, warnings only on standard error.
 # usage: rectcalc_options_test.sh [EMULATOR...] PATH_TO_RECTCALC
 set -u
-bin=("$@")
+# The captions are pinned to Russian, so the locale of the run decides nothing.
+bin=("$@" --lang ru)
 # shellcheck source=check.sh
 . "$(dirname "$0")/check.sh"
 tmp=$(mktemp -d)

@@ -2,7 +2,9 @@
 # End-to-end checks of the rectcalc program:
 #   rectcalc_test.sh [EMULATOR...] PATH_TO_RECTCALC
 set -u
-bin=("$@")
+# The captions are pinned to Russian, so the locale of the run decides nothing.
+bin=("$@" --lang ru)
+plain=("$@")
 # shellcheck source=check.sh
 . "$(dirname "$0")/check.sh"
 tmp=$(mktemp -d)
@@ -51,7 +53,9 @@ lines_out=$(tr -cd '\n' <"$tmp/out" | wc -c)
 # read end the program with status 3 and a message, never with success.
 # name # command run by bash -c with "$@" the program # exit # standard error
 while IFS='#' read -r name command code message; do
-  bash -c "$command" _ "${bin[@]}" 2>"$tmp/err"; rc=$?
+  # The inner shell gets no locale: one the system lacks makes it warn on
+  # standard error, which is read here.
+  env -u LC_ALL -u LC_MESSAGES -u LANG bash -c "$command" _ "${bin[@]}" 2>"$tmp/err"; rc=$?
   check "$name: exit" "$code" "$rc"
   check "$name: message" "$message" "$(cat "$tmp/err")"
 done <<CASES
@@ -74,6 +78,30 @@ CASES
 check "broken pipe: first answer" $'18\t1.45\t5307.85562632696\t15.6' "$(cat "$tmp/out")"
 check "broken pipe: exit" 3 "$(cat "$tmp/rc")"
 check "broken pipe: message" "rectcalc: cannot write standard output: the pipe has no reader any more" "$(cat "$tmp/err")"
+
+# Where the program itself reads the locale: the first of LC_ALL, LC_MESSAGES
+# and LANG that is set and not empty, "ru..." for Russian; --lang above all.
+# name | variables (each VAR=value) | arguments before the inputs | first caption
+while IFS='|' read -r name settings options want; do
+  # shellcheck disable=SC2086
+  out=$(env -u LC_ALL -u LC_MESSAGES -u LANG $settings "${plain[@]}" $options 12 5 50 1 | head -n 1)
+  check "locale: $name" "$want" "${out%%$'\t'*}"
+done <<'ROWS'
+nothing set|||Diode voltage
+LANG Russian|LANG=ru_RU.UTF-8||Напряжение диодов
+LANG ru_UA|LANG=ru_UA||Напряжение диодов
+LANG C|LANG=C||Diode voltage
+LANG English|LANG=en_US.UTF-8||Diode voltage
+LC_MESSAGES before LANG|LC_MESSAGES=ru_RU.UTF-8 LANG=C||Напряжение диодов
+LC_ALL before the others|LC_ALL=C LC_MESSAGES=ru_RU.UTF-8 LANG=ru_RU.UTF-8||Diode voltage
+empty LC_ALL skipped|LC_ALL= LANG=ru_RU.UTF-8||Напряжение диодов
+--lang en over a Russian locale|LANG=ru_RU.UTF-8|--lang en|Diode voltage
+--lang ru over no locale||--lang ru|Напряжение диодов
+ROWS
+"${plain[@]}" --lang xx 12 5 50 1 >"$tmp/out" 2>"$tmp/err"; rc=$?
+check "unknown language: exit" 2 "$rc"
+check "unknown language: nothing on standard output" "" "$(cat "$tmp/out")"
+check "unknown language: message" "rectcalc: unknown language 'xx' (ru or en)" "$(head -n 1 "$tmp/err")"
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
 echo "rectcalc: all checks passed"
