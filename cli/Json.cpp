@@ -12,24 +12,6 @@
 
 namespace {
 
-void AppendCodePoint(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The length of a valid UTF-8 sequence at text[n] and its code point; 0
 // when the bytes there are not one.
 std::size_t Utf8At(std::string_view text, std::size_t n, std::uint32_t& c) {
@@ -94,7 +76,7 @@ std::string JsonString(std::string_view text) {
             out += kHex[c >> 4];
             out += kHex[c & 15];
         } else {
-            AppendCodePoint(out, c);
+            AppendUtf8CodePoint(out, c);
         }
     }
     out += '"';

@@ -72,6 +72,18 @@ char* PutUtf8(char* at, char32_t cp) {
 
 } // namespace
 
+void AppendUtf8CodePoint(std::string& out, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        char bytes[3];
+        out.append(bytes, static_cast<std::size_t>(PutUtf8(bytes, codePoint) - bytes));
+        return;
+    }
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+}
+
 char16_t Cp1251ToUnicode(unsigned char byte) {
     if (byte < 0x80)
         return byte;

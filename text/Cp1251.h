@@ -19,6 +19,8 @@ std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view utf8);
 std::u16string Cp1251ToUtf16(std::string_view text);
 std::string Utf16ToCp1251(std::u16string_view utf16);
+// Appends the UTF-8 bytes of any code point (one to four bytes).
+void AppendUtf8CodePoint(std::string& out, char32_t codePoint);
 
 // Position helpers for a UTF-8 text that mirrors a Windows-1251 text (one
 // character per byte there). Both clamp to the end of the text and count a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/RectCalc.h"
+#include "text/Cp1251.h"
 
 namespace {
 
@@ -28,21 +29,7 @@ std::string Utf16ToUtf8(const wchar_t* s) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = U'?';
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8CodePoint(out, c);
     }
     return out;
 }

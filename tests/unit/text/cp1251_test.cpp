@@ -91,3 +91,25 @@ TEST(Cp1251Test, PositionsBetweenCharactersAndUtf8Bytes) {
 }
 
 } // namespace
+
+TEST(Cp1251Test, AppendsAnyCodePointAsUtf8) {
+    const struct {
+        char32_t CodePoint;
+        const char* Utf8;
+    } rows[] = {
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x44F, "\xD1\x8F"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& row : rows) {
+        std::string out = "x";
+        AppendUtf8CodePoint(out, row.CodePoint);
+        EXPECT_EQ(out, std::string("x") + row.Utf8) << static_cast<unsigned>(row.CodePoint);
+    }
+}
