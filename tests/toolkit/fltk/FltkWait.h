@@ -4,7 +4,11 @@
 
 #include "Wait.h"
 
+#include "toolkit/fltk/FltkControl.h"
+
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <functional>
 
@@ -12,6 +16,27 @@ namespace e2e {
 
 inline bool PumpFltkUntil(const std::function<bool()>& done, double seconds = 20.0) {
     return PumpUntil([] { Fl::wait(0.05); }, done, seconds);
+}
+
+// Shows a table's window and waits until the X server has mapped it, then
+// gives it the input focus and handles the focus events that come back, so
+// the window's own focus moves stay out of what a row hears. Returns the
+// FLTK window, or nullptr when it never became viewable.
+inline Fl_Window* ShowTableWindow(tk::Window& window) {
+    auto* fl =
+        static_cast<Fl_Window*>(static_cast<tk::fltk::FControl<tk::Window>*>(&window)->Widget());
+    window.SetVisible(true);
+    if (!PumpFltkUntil([&] {
+            XWindowAttributes a{};
+            return fl->shown() && XGetWindowAttributes(fl_display, fl_xid(fl), &a) &&
+                   a.map_state == IsViewable;
+        }))
+        return nullptr;
+    XSetInputFocus(fl_display, fl_xid(fl), RevertToParent, CurrentTime);
+    XSync(fl_display, False);
+    while (Fl::ready())
+        Fl::check();
+    return fl;
 }
 
 } // namespace e2e

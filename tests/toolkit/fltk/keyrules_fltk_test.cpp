@@ -46,20 +46,8 @@ class FltkKeyRules : public ::testing::TestWithParam<keyrules::Row> {
         if (!e2e::HaveDisplay())
             GTEST_SKIP() << "no X display: run under tests/e2e/with-xvfb.sh";
         scene_ = std::make_unique<keyrules::Scene>(tk::CreateBackend());
-        fl_ = static_cast<Fl_Window*>(
-            static_cast<tk::fltk::FControl<tk::Window>*>(&scene_->Window())->Widget());
-        scene_->Window().SetVisible(true);
-        ASSERT_TRUE(e2e::PumpFltkUntil([&] {
-            XWindowAttributes a{};
-            return fl_->shown() && XGetWindowAttributes(fl_display, fl_xid(fl_), &a) &&
-                   a.map_state == IsViewable;
-        }));
-        // The focus change comes back from the X server as events; handling
-        // them all now keeps the window's focus restore out of the rows' logs.
-        XSetInputFocus(fl_display, fl_xid(fl_), RevertToParent, CurrentTime);
-        XSync(fl_display, False);
-        while (Fl::ready())
-            Fl::check();
+        fl_ = e2e::ShowTableWindow(scene_->Window());
+        ASSERT_NE(fl_, nullptr) << "the table's window never became viewable";
     }
     void TearDown() override {
         if (scene_)

@@ -8,11 +8,11 @@
 //              went through the loop
 //   finish()   destroys what the row created
 // The typing comes from the browser test as real key presses.
+#include "ProbeJson.h"
 #include "tests/toolkit/shared/ControlRuleTable.h"
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -20,29 +20,10 @@ namespace {
 controlrules::Scene* gScene = nullptr;
 std::string gAnswer;
 
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u >= 0x80) {
-            // Bytes of Windows-1251 text travel as their code, one escape each.
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using probe::Quoted;
 
 const controlrules::Row* RowAt(int i) {
-    const auto& rows = controlrules::Rows();
-    return i >= 0 && static_cast<std::size_t>(i) < rows.size() ? &rows[static_cast<std::size_t>(i)]
-                                                               : nullptr;
+    return probe::RowAt(controlrules::Rows(), i);
 }
 
 } // namespace

@@ -8,12 +8,12 @@
 //   end()       posts a marker behind everything the keys may have posted
 //   log()       JSON {ended, log}: ended once the marker went through the loop
 // The keys themselves come from the browser test as real key presses.
+#include "ProbeJson.h"
 #include "tests/toolkit/shared/KeyRuleTable.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -23,28 +23,10 @@ std::uint32_t gMarker = 0;
 bool gEnded = false;
 std::string gAnswer;
 
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using probe::Quoted;
 
 const keyrules::Row* RowAt(int i) {
-    const auto& rows = keyrules::Rows();
-    return i >= 0 && static_cast<std::size_t>(i) < rows.size() ? &rows[static_cast<std::size_t>(i)]
-                                                               : nullptr;
+    return probe::RowAt(keyrules::Rows(), i);
 }
 
 } // namespace

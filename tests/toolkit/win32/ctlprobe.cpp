@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "tests/support/Wait.h"
+#include "tests/toolkit/win32/Win32Pump.h"
 #include "tests/toolkit/shared/ControlRuleTable.h"
 
 #include <cstdio>
@@ -23,18 +24,10 @@
 
 namespace {
 
-void Pump() {
-    MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using probe::Pump;
 
-// Waits up to 20 ms for something new, then handles what has come.
 void WaitAndPump() {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Pump();
+    probe::WaitAndPump(20);
 }
 
 void Press(WORD vk) {

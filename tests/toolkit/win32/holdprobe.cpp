@@ -15,6 +15,7 @@
 #endif
 #include <windows.h>
 
+#include "tests/toolkit/win32/Win32Pump.h"
 #include "toolkit/Toolkit.h"
 
 #include <cstdio>
@@ -230,13 +231,7 @@ const std::vector<Kind>& Kinds() {
     return kinds;
 }
 
-void Pump() {
-    MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using probe::Pump;
 
 int lines = 0;
 void Line(const std::string& name, const std::string& held, const std::string& live) {

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "tests/support/Wait.h"
+#include "tests/toolkit/win32/Win32Pump.h"
 #include "tests/toolkit/shared/KeyRuleTable.h"
 
 #include <cstdio>
@@ -23,18 +24,10 @@ namespace {
 
 constexpr double kBound = 30.0; // seconds
 
-void Pump() {
-    MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using probe::Pump;
 
-// Waits up to 50 ms for something new, then handles what has come.
 void WaitAndPump() {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    Pump();
+    probe::WaitAndPump(50);
 }
 
 void AddKey(std::vector<INPUT>& in, WORD vk, bool up) {
