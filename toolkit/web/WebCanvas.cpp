@@ -1,0 +1,147 @@
+// Drawing on the page: bitmaps, the canvas of a paint box (fills and pixel
+// blocks go to its <canvas>) and the page's icon.
+#include "text/Stretch.h"
+#include "toolkit/core/Colors.h"
+#include "toolkit/web/WebPeer.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace tk::web {
+
+namespace {
+
+class PageBitmap final : public Bitmap {
+  public:
+    void TakePixels(Pixels pixels) override {
+        px_ = Pixels{};
+        cache_.clear();
+        if (pixels.Empty() || pixels.bgra.size() != static_cast<std::size_t>(pixels.width) *
+                                                        static_cast<std::size_t>(pixels.height) *
+                                                        4u)
+            return;
+        px_ = std::move(pixels);
+    }
+    bool Empty() const override { return px_.Empty(); }
+    std::int32_t Width() const override { return px_.width; }
+    std::int32_t Height() const override { return px_.height; }
+
+    // RGBA pixels at a size and stretch mode, scaled once and kept.
+    const std::vector<std::uint8_t>& Scaled(int w, int h, int mode) const {
+        for (const auto& c : cache_)
+            if (c.w == w && c.h == h && c.mode == mode)
+                return c.rgba;
+        const PixelView src{px_.bgra, px_.width, px_.height, 4};
+        std::vector<std::uint8_t> bgra = (w == px_.width && h == px_.height) ? px_.bgra
+                                         : mode == stretch::HalfTone
+                                             ? StretchHalftone(src, w, h)
+                                             : StretchColorOnColor(src, w, h);
+        for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
+            std::swap(bgra[i], bgra[i + 2]);
+            bgra[i + 3] = 255;
+        }
+        cache_.push_back({w, h, mode, std::move(bgra)});
+        return cache_.back().rgba;
+    }
+
+  private:
+    struct Cached {
+        int w, h, mode;
+        std::vector<std::uint8_t> rgba;
+    };
+    Pixels px_;
+    mutable std::vector<Cached> cache_;
+};
+
+class PageCanvas final : public Canvas {
+  public:
+    PageCanvas(int id, int w, int h) : id_(id), w_(w), h_(h) {}
+    std::int32_t Width() const override { return w_; }
+    std::int32_t Height() const override { return h_; }
+    void FillRect(const Rect& r, Color color) override {
+        if (r.Width() <= 0 || r.Height() <= 0)
+            return;
+        const auto rgb = static_cast<int>(PageRgb(core::ResolveColorValue(color)));
+        rectdom_canvas_fill(id_, r.left, r.top, r.Width(), r.Height(), rgb);
+    }
+    void SetStretchMode(int mode) override { mode_ = mode; }
+    int StretchMode() const override { return mode_; }
+    void StretchDraw(const Bitmap& bitmap, const Rect& r) override {
+        const auto* bm = dynamic_cast<const PageBitmap*>(&bitmap);
+        if (!bm || bm->Empty() || r.Width() <= 0 || r.Height() <= 0)
+            return;
+        const auto& rgba =
+            bm->Scaled(r.Width(), r.Height(),
+                       mode_ == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor);
+        if (!rgba.empty())
+            rectdom_canvas_pixels(id_, r.left, r.top, r.Width(), r.Height(), rgba.data());
+    }
+    void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override {
+        StretchDraw(bitmap, {x, y, x + bitmap.Width(), y + bitmap.Height()});
+    }
+
+  private:
+    int id_, w_, h_;
+    int mode_ = stretch::ColorOnColor;
+};
+
+// The page's icon as an .ico file: the browser takes it as it is.
+std::vector<std::uint8_t> IconFile(const Pixels& icon) {
+    const auto w = static_cast<std::uint32_t>(icon.width);
+    const auto h = static_cast<std::uint32_t>(icon.height);
+    const std::uint32_t maskRow = (w + 31) / 32 * 4; // the AND mask: all opaque
+    const std::uint32_t image = 40 + w * h * 4 + maskRow * h;
+    std::vector<std::uint8_t> f;
+    f.reserve(22 + image);
+    auto put = [&f](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put(0, 2), put(1, 2), put(1, 2); // an icon file of one image
+    put(w >= 256 ? 0 : w, 1), put(h >= 256 ? 0 : h, 1), put(0, 2), put(1, 2), put(32, 2);
+    put(image, 4), put(22, 4);
+    put(40, 4), put(w, 4), put(2 * h, 4), put(1, 2), put(32, 2); // the image's header
+    put(0, 4), put(w * h * 4 + maskRow * h, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    // The pixels are written in place: a call per pixel costs the page a trip
+    // through its exception trampolines.
+    std::size_t at = f.size();
+    f.resize(22 + image, 0);
+    for (std::uint32_t y = h; y-- > 0;) { // rows bottom-up, opaque
+        const std::uint8_t* row = icon.bgra.data() + static_cast<std::size_t>(y) * w * 4;
+        for (std::uint32_t x = 0; x < w; ++x, at += 4) {
+            f[at] = row[x * 4];
+            f[at + 1] = row[x * 4 + 1];
+            f[at + 2] = row[x * 4 + 2];
+            f[at + 3] = 255;
+        }
+    }
+    return f; // the AND mask after the pixels stays zero
+}
+
+} // namespace
+
+std::unique_ptr<Bitmap> NewPageBitmap() {
+    return std::make_unique<PageBitmap>();
+}
+
+void PaintInto(int id, int w, int h, peer::Events& events) {
+    rectdom_canvas_size(id, w, h);
+    PageCanvas canvas(id, w, h);
+    events.Paint(canvas);
+}
+
+void SetPageIcon(const Pixels& icon) {
+    if (icon.Empty() || icon.width > 256 || icon.height > 256 ||
+        icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
+        return;
+    // The program gives the same icon to the application and to its window.
+    static Pixels shown;
+    if (icon.width == shown.width && icon.height == shown.height && icon.bgra == shown.bgra)
+        return;
+    shown = icon;
+    const std::vector<std::uint8_t> file = IconFile(icon);
+    rectdom_set_icon(file.data(), static_cast<int>(file.size()));
+}
+
+} // namespace tk::web

@@ -1,0 +1,325 @@
+// The elements of the controls: the window is the page's client area (a
+// <div>), an edit box an <input>, a label a <span>, a button a <button> and a
+// paint box a <canvas>, each placed at its bounds in the client area. Each
+// peer shows what the model keeps and hands the browser's events to it.
+#include "toolkit/web/WebPeer.h"
+
+#include "text/Cp1251.h"
+#include "toolkit/core/Keys.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace tk::web {
+
+namespace {
+
+int DomKind(Kind k) {
+    switch (k) {
+    case Kind::Window:
+        return kDomWindow;
+    case Kind::Edit:
+        return kDomEdit;
+    case Kind::Label:
+        return kDomLabel;
+    case Kind::Button:
+        return kDomButton;
+    case Kind::PaintBox:
+        return kDomPaint;
+    }
+    return kDomWindow;
+}
+
+constexpr std::uint32_t kBorder = 0x00800000;
+
+// 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
+int EdgeOf(const peer::State& s) {
+    int edge = s.kind != Kind::Window && (s.style & kBorder) ? 1 : 0;
+    if (s.exStyle & wsx::DlgModalFrame)
+        edge = 4;
+    if (s.exStyle & wsx::StaticEdge)
+        edge = 3;
+    if (s.exStyle & wsx::ClientEdge)
+        edge = 2;
+    return edge;
+}
+
+} // namespace
+
+WebPeer::WebPeer(const peer::PeerInit& init)
+    : events_(*init.events), state_(*init.state),
+      parent_(static_cast<WebPeer*>(init.parent ? init.parent : init.owner)),
+      id_(static_cast<int>(init.id)), kind_(init.kind), topLevel_(init.parent == nullptr) {
+    // An owned window's element goes inside its owner's, a child's inside its window's.
+    const int parentId = parent_ && parent_->kind_ == Kind::Window ? parent_->id_ : 0;
+    rectdom_create(id_, DomKind(kind_), parentId);
+    Enrol(*this);
+}
+
+WebPeer::~WebPeer() {
+    Destroy();
+}
+
+const WebPeer& WebPeer::Top() const {
+    const WebPeer* p = this;
+    while (!p->topLevel_ && p->parent_)
+        p = p->parent_;
+    return *p;
+}
+
+void WebPeer::Apply(std::uint32_t aspects) {
+    if (!alive_)
+        return;
+    namespace a = peer::aspect;
+    if (aspects & a::Place)
+        Place();
+    if (aspects & a::Text)
+        ShowText();
+    if (aspects & a::Font)
+        ShowFont();
+    if (aspects & (a::Colors | a::Font))
+        ShowColors();
+    if (aspects & (a::Edge | a::Default))
+        ShowEdge();
+    if ((aspects & a::Enabled) && pageEnabled_ != state_.enabled) {
+        pageEnabled_ = state_.enabled;
+        rectdom_set_enabled(id_, pageEnabled_);
+    }
+    if ((aspects & a::EditFlags) && kind_ == Kind::Edit) {
+        const int flags = (state_.readOnly ? 1 : 0) | (state_.passwordChar ? 2 : 0);
+        if (flags != pageFlags_) {
+            pageFlags_ = flags;
+            rectdom_edit_flags(id_, flags & 1, flags >> 1);
+        }
+    }
+    if ((aspects & a::Default) && kind_ == Kind::Button && pageDefault_ != state_.isDefault) {
+        pageDefault_ = state_.isDefault;
+        rectdom_button_default(id_, pageDefault_);
+    }
+    if ((aspects & a::Icon) && kind_ == Kind::Window)
+        SetPageIcon(state_.icon);
+    if (aspects & a::Visible)
+        ShowVisible();
+}
+
+void WebPeer::Place() {
+    const Rect& r = state_.bounds;
+    if (r == pagePlace_)
+        return;
+    pagePlace_ = r;
+    rectdom_place(id_, r.left, r.top, r.Width(), r.Height());
+    if (kind_ == Kind::PaintBox)
+        Invalidate();
+}
+
+void WebPeer::ShowText() {
+    if (kind_ == Kind::Window) {
+        if (topLevel_ && !parent_)
+            rectdom_set_title(Cp1251ToUtf8(state_.text).c_str());
+        return;
+    }
+    rectdom_set_text(id_, Cp1251ToUtf8(state_.text).c_str());
+    if (kind_ == Kind::Edit)
+        rectdom_edit_set_selection(id_, 0, 0); // a native edit puts the caret at the start
+}
+
+void WebPeer::ShowFont() {
+    const FontSpec& f = state_.font;
+    const char* face = WebFace(f.name); // one of a few static names
+    const int px = FontPixels(f);
+    if (face == pageFace_ && px == pagePx_ && f.style == pageStyle_)
+        return;
+    pageFace_ = face, pagePx_ = px, pageStyle_ = f.style;
+    rectdom_set_font(id_, face, px, f.style);
+}
+
+void WebPeer::ShowColors() {
+    const int back = state_.transparent ? -1 : static_cast<int>(PageRgb(state_.back));
+    const int text = static_cast<int>(PageRgb(state_.font.color));
+    if (back == pageBack_ && text == pageText_)
+        return;
+    pageBack_ = back, pageText_ = text;
+    rectdom_set_colors(id_, back, text);
+}
+
+void WebPeer::ShowEdge() {
+    const int edge = EdgeOf(state_);
+    if (edge == pageEdge_)
+        return;
+    pageEdge_ = edge;
+    rectdom_set_edge(id_, edge);
+}
+
+void WebPeer::ShowVisible() {
+    if (pageVisible_ == state_.visible)
+        return;
+    pageVisible_ = state_.visible;
+    rectdom_set_visible(id_, pageVisible_);
+    if (!state_.visible)
+        return;
+    if (kind_ == Kind::PaintBox) {
+        Invalidate();
+    } else if (kind_ == Kind::Window) {
+        // A page has no window manager: the window it shows is the active one.
+        RepaintAllIn(*this);
+        events_.Activated(true, false);
+    }
+}
+
+void WebPeer::Destroy() {
+    if (!alive_)
+        return;
+    alive_ = false;
+    Forget(*this);
+    rectdom_remove(id_);
+}
+
+void WebPeer::Invalidate() {
+    // Painting waits for the page's next frame: one paint, whatever moved or
+    // changed before it.
+    if (alive_ && kind_ == Kind::PaintBox)
+        rectdom_request_paint(id_);
+}
+
+void WebPeer::Focus() {
+    if (alive_)
+        rectdom_focus(id_); // the page reports the focus event back
+}
+
+void WebPeer::PaintNow() {
+    if (alive_ && kind_ == Kind::PaintBox)
+        PaintInto(id_, state_.bounds.Width(), state_.bounds.Height(), events_);
+}
+
+// The page counts UTF-16 units; every 1251 character is one of them.
+Text WebPeer::ReadText() const {
+    if (!alive_ || kind_ != Kind::Edit)
+        return state_.text;
+    char* v = rectdom_get_value(id_);
+    Text t = Utf8ToCp1251(v ? v : "");
+    std::free(v);
+    return t;
+}
+
+void WebPeer::Selection(std::int32_t& start, std::int32_t& end) const {
+    int s = 0, e = 0;
+    if (alive_ && kind_ == Kind::Edit)
+        rectdom_edit_selection(id_, &s, &e);
+    start = std::min(s, e);
+    end = std::max(s, e);
+}
+
+void WebPeer::SetSelection(std::int32_t start, std::int32_t end) {
+    if (alive_ && kind_ == Kind::Edit)
+        rectdom_edit_set_selection(id_, start, end);
+}
+
+void WebPeer::ReplaceSelection(const Text& text) {
+    if (alive_ && kind_ == Kind::Edit)
+        rectdom_edit_replace_selection(id_, Cp1251ToUtf8(text).c_str());
+}
+
+void WebPeer::ClientToScreen(int& x, int& y) const {
+    for (const WebPeer* p = this; p; p = p->topLevel_ ? nullptr : p->parent_) {
+        x += p->state_.bounds.left;
+        y += p->state_.bounds.top;
+    }
+}
+
+MouseData WebPeer::Mouse(int button, int x, int y) const {
+    MouseData m;
+    m.button = button;
+    m.pos = PackXY(x, y);
+    return m;
+}
+
+void WebPeer::Press() {
+    rectdom_press_begin();
+    struct End {
+        ~End() { rectdom_press_end(); }
+    } end;
+    events_.Clicked();
+}
+
+bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
+    if (!alive_)
+        return false;
+    switch (type) {
+    case DomEvent::MouseDown: {
+        MouseData m = Mouse(a, b, c);
+        m.keys = static_cast<std::int32_t>(a == 1   ? ks::LButton
+                                           : a == 2 ? ks::RButton
+                                                    : ks::MButton);
+        events_.MouseDown(m);
+        return false;
+    }
+    case DomEvent::DblClick:
+        events_.MouseDblClick(Mouse(1, b, c));
+        return false;
+    case DomEvent::MouseUp:
+        events_.MouseUp(Mouse(a, b, c));
+        return false;
+    case DomEvent::MouseMove: {
+        int x = b, y = c;
+        ClientToScreen(x, y);
+        SetPointer(x, y);
+        events_.MouseMove(Mouse(0, b, c));
+        return false;
+    }
+    case DomEvent::Wheel: {
+        MouseData m = Mouse(0, b, c);
+        m.keys = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << 16);
+        events_.MouseWheel(m);
+        return false;
+    }
+    case DomEvent::Enter:
+        events_.MouseEnter();
+        return false;
+    case DomEvent::Leave:
+        events_.MouseLeave();
+        return false;
+    case DomEvent::Click:
+        if (kind_ == Kind::Window || !state_.enabled)
+            return kind_ == Kind::Button;
+        if (kind_ == Kind::Button) {
+            Press();
+            return true;
+        }
+        events_.Clicked();
+        return false;
+    case DomEvent::Focus:
+        events_.FocusIn();
+        return false;
+    case DomEvent::Blur:
+        events_.FocusOut();
+        return false;
+    case DomEvent::KeyDown: {
+        const char ch = c ? UnicodeToCp1251(static_cast<char32_t>(c)) : 0;
+        // A character the browser gives without a key code comes as a packet.
+        const std::int32_t key = core::KeyOrPacket(a, c != 0);
+        if (key == 0)
+            return false;
+        const peer::KeyLeft left = events_.KeyDown(key, ch, static_cast<std::uint32_t>(b));
+        if (!left.own || (ch != 0 && left.ch == 0))
+            return true; // the rules took the key, or a hook ate its character
+        if (kind_ != Kind::Button)
+            return false; // the browser edits: caret keys, typing, copy and paste
+        if (left.key == vk::Space || (left.key == vk::Return && state_.isDefault)) {
+            Press(); // on the key going down, as the Linux window does
+            return true;
+        }
+        return left.key == vk::Return; // the browser would click it
+    }
+    case DomEvent::KeyUp:
+        events_.KeyUp(a, static_cast<std::uint32_t>(b));
+        return false;
+    case DomEvent::Input:
+        if (kind_ == Kind::Edit)
+            events_.TextEdited();
+        return false;
+    }
+    return false;
+}
+
+} // namespace tk::web

@@ -1,0 +1,221 @@
+// The page as the toolkit's platform: the elements by id, the loop's wait and
+// wake, timers, tip windows, fonts, the report box and the entry points the
+// page calls with events. The loop and the report box wait with the program's
+// stack suspended, so the program runs the same start-up, loop and teardown as
+// on the desktop.
+#include "text/Cp1251.h"
+#include "toolkit/web/WebPeer.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <strings.h>
+#include <utility>
+
+namespace tk::web {
+
+namespace {
+
+// A tip window is one floating element of the page.
+class PageTip final : public peer::TipPeer {
+  public:
+    explicit PageTip(int id) : id_(id) {}
+    ~PageTip() override { rectdom_tip(id_, -1, 0, 0, ""); }
+    void Show(const Rect& bounds, const std::vector<Text>& lines, const FontSpec&, Color, Color,
+              std::int32_t) override {
+        Text all;
+        for (const Text& line : lines)
+            all += (all.empty() ? "" : "\n") + line;
+        rectdom_tip(id_, 1, bounds.left, bounds.top, Cp1251ToUtf8(all).c_str());
+    }
+    void Hide() override { rectdom_tip(id_, 0, 0, 0, ""); }
+
+  private:
+    int id_;
+};
+
+class PagePlatform final : public peer::Platform {
+  public:
+    std::string_view Name() const override { return "web"; }
+
+    std::unique_ptr<peer::ControlPeer> NewPeer(const peer::PeerInit& init) override {
+        return std::make_unique<WebPeer>(init);
+    }
+    std::unique_ptr<peer::TipPeer> NewTip() override { return std::make_unique<PageTip>(++tips_); }
+    std::unique_ptr<Bitmap> NewBitmap() override { return NewPageBitmap(); }
+
+    // Everything the page has comes as a call of its own (rect_web_event and
+    // the rest): a wait is the only dispatching there is.
+    void Pump(bool wait) override {
+        if (wait)
+            rectdom_wait();
+    }
+    void Wake() override { rectdom_wake(); }
+
+    std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) override {
+        const int id = ++lastTimer_;
+        timers_[id] = std::move(due);
+        rectdom_timer_start(id, std::max(0, ms), 0);
+        return static_cast<std::uintptr_t>(id);
+    }
+    void StopTimer(std::uintptr_t timer) override {
+        const int id = static_cast<int>(timer);
+        if (timers_.erase(id))
+            rectdom_timer_stop(id);
+    }
+    void TimerDue(int id) {
+        auto it = timers_.find(id);
+        if (it == timers_.end())
+            return;
+        std::function<void()> due = std::move(it->second);
+        timers_.erase(it);
+        FromPage in(*this);
+        due();
+    }
+
+    void ShowMessageBox(const Text& text, const Text& caption, MsgIcon) override {
+        const std::string shown = Cp1251ToUtf8(caption.empty() ? Text("Error") : caption);
+        // The page waits for OK with the program suspended. Inside a call from
+        // the page (an event handler) the stack cannot be suspended: the box is
+        // shown and the call goes on.
+        if (depth_ > 0)
+            rectdom_show_box(Cp1251ToUtf8(text).c_str(), shown.c_str());
+        else
+            rectdom_message_box(Cp1251ToUtf8(text).c_str(), shown.c_str());
+    }
+    void PointerPosition(std::int32_t& x, std::int32_t& y) const override {
+        x = pointerX_;
+        y = pointerY_;
+    }
+    void MeasureText(const FontSpec& font, const Text& text, std::int32_t& w,
+                     std::int32_t& h) const override {
+        int iw = 0, ih = 0;
+        web::MeasureText(font, text, iw, ih);
+        w = iw, h = ih;
+    }
+    void SetAppIcon(const Pixels& icon) override { SetPageIcon(icon); }
+
+    // -- the elements
+    void Enrol(WebPeer& p) { peers_[p.Id()] = &p; }
+    void Forget(const WebPeer& p) {
+        auto it = peers_.find(p.Id());
+        if (it != peers_.end() && it->second == &p)
+            peers_.erase(it);
+    }
+    WebPeer* Find(int id) const {
+        auto it = peers_.find(id);
+        return it == peers_.end() ? nullptr : it->second;
+    }
+    void RepaintAllIn(const WebPeer& top) {
+        for (auto& [id, p] : peers_)
+            if (p->GetKind() == Kind::PaintBox && &p->Top() == &top)
+                p->Invalidate();
+    }
+    void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
+
+    // Marks a call the page made: the program's stack cannot be suspended in it.
+    struct FromPage {
+        explicit FromPage(PagePlatform& p) : p_(p) { ++p_.depth_; }
+        ~FromPage() { --p_.depth_; }
+        PagePlatform& p_;
+    };
+
+  private:
+    std::map<int, WebPeer*> peers_;
+    std::map<int, std::function<void()>> timers_;
+    int lastTimer_ = 0;
+    int tips_ = 0;
+    int depth_ = 0;
+    std::int32_t pointerX_ = 0, pointerY_ = 0;
+};
+
+PagePlatform& ThePage() {
+    // Never destroyed: the page outlives the program's static destructors.
+    static PagePlatform* p = new PagePlatform;
+    return *p;
+}
+
+// The Windows faces the program names, mapped like the Linux build maps
+// them; the page embeds Liberation Sans under the family name "RectSans".
+struct FaceMap {
+    const char* windows;
+    const char* family;
+};
+constexpr FaceMap kFaces[] = {
+    {"MS Sans Serif", "RectSans"}, {"Microsoft Sans Serif", "RectSans"},
+    {"MS Shell Dlg", "RectSans"},  {"MS Shell Dlg 2", "RectSans"},
+    {"Tahoma", "RectSans"},        {"Arial", "RectSans"},
+    {"Helvetica", "RectSans"},
+};
+
+} // namespace
+
+void Enrol(WebPeer& peer) {
+    ThePage().Enrol(peer);
+}
+void Forget(const WebPeer& peer) {
+    ThePage().Forget(peer);
+}
+void SetPointer(int x, int y) {
+    ThePage().SetPointer(x, y);
+}
+void RepaintAllIn(const WebPeer& top) {
+    ThePage().RepaintAllIn(top);
+}
+
+const char* WebFace(const Text& windowsName) {
+    for (const FaceMap& f : kFaces)
+        if (strcasecmp(windowsName.c_str(), f.windows) == 0)
+            return f.family;
+    return "RectSans";
+}
+
+int FontPixels(const FontSpec& font) {
+    long px = 11; // 8 points at 96 pixels per inch
+    if (font.height < 0)
+        px = -static_cast<long>(font.height);
+    else if (font.height > 0) // a cell height: the em is about 87% of it in these faces
+        px = std::lround(font.height / 1.15);
+    return static_cast<int>(std::clamp(px, 1L, 1000L));
+}
+
+void MeasureText(const FontSpec& font, const Text& text, int& w, int& h) {
+    rectdom_measure(WebFace(font.name), FontPixels(font), font.style, Cp1251ToUtf8(text).c_str(),
+                    &w, &h);
+}
+
+} // namespace tk::web
+
+namespace tk::peer {
+Platform& CreatePlatform() {
+    return web::ThePage();
+}
+} // namespace tk::peer
+
+// Entry points of the page ----------------------------------------------------
+
+extern "C" EMSCRIPTEN_KEEPALIVE int rect_web_event(int id, int type, int a, int b, int c) {
+    using namespace tk::web;
+    PagePlatform& page = ThePage();
+    WebPeer* p = page.Find(id);
+    if (!p)
+        return 0;
+    PagePlatform::FromPage in(page);
+    return p->OnDomEvent(static_cast<DomEvent>(type), a, b, c) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_timer(int id) {
+    tk::web::ThePage().TimerDue(id);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_paint(int id) {
+    using namespace tk::web;
+    PagePlatform& page = ThePage();
+    if (WebPeer* p = page.Find(id)) {
+        PagePlatform::FromPage in(page);
+        p->PaintNow();
+    }
+}
