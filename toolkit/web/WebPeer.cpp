@@ -31,11 +31,9 @@ int DomKind(Kind k) {
     return kDomWindow;
 }
 
-constexpr std::uint32_t kBorder = 0x00800000;
-
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
 int EdgeOf(const peer::State& s) {
-    int edge = s.kind != Kind::Window && (s.style & kBorder) ? 1 : 0;
+    int edge = 0;
     if (s.exStyle & wsx::DlgModalFrame)
         edge = 4;
     if (s.exStyle & wsx::StaticEdge)
@@ -158,13 +156,10 @@ void WebPeer::ShowVisible() {
     rectdom_set_visible(id_, pageVisible_);
     if (!state_.visible)
         return;
-    if (kind_ == Kind::PaintBox) {
+    if (kind_ == Kind::PaintBox)
         Invalidate();
-    } else if (kind_ == Kind::Window) {
-        // A page has no window manager: the window it shows is the active one.
+    else if (kind_ == Kind::Window)
         RepaintAllIn(*this);
-        events_.Activated(true, false);
-    }
 }
 
 void WebPeer::Destroy() {
@@ -234,11 +229,26 @@ MouseData WebPeer::Mouse(int button, int x, int y) const {
     return m;
 }
 
+namespace {
+// A press of a button begins and ends: the page announces the boxes the
+// program filled in between.
+struct PressSpan {
+    explicit PressSpan(bool on) : on_(on) {
+        if (on_)
+            rectdom_press_begin();
+    }
+    ~PressSpan() {
+        if (on_)
+            rectdom_press_end();
+    }
+    PressSpan(const PressSpan&) = delete;
+    PressSpan& operator=(const PressSpan&) = delete;
+    bool on_;
+};
+} // namespace
+
 void WebPeer::Press() {
-    rectdom_press_begin();
-    struct End {
-        ~End() { rectdom_press_end(); }
-    } end;
+    PressSpan span(true);
     events_.Clicked();
 }
 
@@ -300,15 +310,15 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         const std::int32_t key = core::KeyOrPacket(a, c != 0);
         if (key == 0)
             return false;
+        // Space on a button presses it (the model's key rules).
+        PressSpan span(kind_ == Kind::Button);
         const peer::KeyLeft left = events_.KeyDown(key, ch, static_cast<std::uint32_t>(b));
         if (!left.own || (ch != 0 && left.ch == 0))
             return true; // the rules took the key, or a hook ate its character
         if (kind_ != Kind::Button)
             return false; // the browser edits: caret keys, typing, copy and paste
-        if (left.key == vk::Space || (left.key == vk::Return && state_.isDefault)) {
-            Press(); // on the key going down, as the Linux window does
-            return true;
-        }
+        if (left.key == vk::Return && state_.isDefault && state_.enabled)
+            events_.Clicked();         // on the key going down, as the Linux window does
         return left.key == vk::Return; // the browser would click it
     }
     case DomEvent::KeyUp:
