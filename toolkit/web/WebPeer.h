@@ -88,8 +88,8 @@ class WebPeer final : public peer::ControlPeer {
     const char* pageFace_ = nullptr;
     int pagePx_ = -1;
     std::uint8_t pageStyle_ = 0xFF;
-    int pageBack_ = -2, pageText_ = -2, pageEdge_ = -1, pageVisible_ = -1, pageEnabled_ = -1;
-    int pageFlags_ = -1, pageDefault_ = -1;
+    int pageBack_ = -2, pageText_ = -2, pageEdge_, pageVisible_, pageEnabled_;
+    int pageFlags_, pageDefault_;
 };
 
 } // namespace tk::web
