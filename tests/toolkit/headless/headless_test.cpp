@@ -1,7 +1,10 @@
 // The headless double of the toolkit and the backend-neutral rules it shares
 // with the FLTK backend (tab order, docking, colours, packing): the controls'
 // unit tests trust this double to report like the platform does.
-#include "toolkit/ControlCommon.h"
+#include "toolkit/core/Colors.h"
+#include "toolkit/core/Docking.h"
+#include "toolkit/core/Focus.h"
+#include "toolkit/core/Keys.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +64,12 @@ TEST(Colors, SystemColoursResolveAndRgbPassesThrough) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.in);
-        EXPECT_EQ(tk::ResolveColorValue(r.in), r.rgb);
+        EXPECT_EQ(tk::core::ResolveColorValue(r.in), r.rgb);
     }
 }
 
 TEST(MessageBoxText, HasTheWindowsCopyLayout) {
-    EXPECT_EQ(tk::MessageBoxClipboardText("Cap", "Text"),
+    EXPECT_EQ(tk::core::MessageBoxClipboardText("Cap", "Text"),
               "---------------------------\r\nCap\r\n---------------------------\r\nText\r\n"
               "---------------------------\r\nOK   \r\n---------------------------\r\n");
 }
@@ -254,10 +257,10 @@ TEST_F(TabStopsOnStatics, TabAndShiftTabSkipLabelsAndPaintBoxes) {
     for (tk::Control* c : std::vector<tk::Control*>{label, picture}) {
         SCOPED_TRACE(b.IdOf(*c));
         EXPECT_TRUE(c->TabStop()); // the flag stays as set; only the focus is refused
-        EXPECT_FALSE(tk::TabFocusable(*c));
+        EXPECT_FALSE(tk::core::TabFocusable(*c));
     }
-    EXPECT_TRUE(tk::TabFocusable(*first));
-    EXPECT_FALSE(tk::TabFocusable(*w));
+    EXPECT_TRUE(tk::core::TabFocusable(*first));
+    EXPECT_FALSE(tk::core::TabFocusable(*w));
 }
 
 TEST_F(TabStopsOnStatics, FocusingOrClickingAStaticLeavesTheFocusWhereItWas) {
@@ -468,7 +471,8 @@ TEST_F(Headless, EnterPressesOnlyTheDefaultButton) {
 
 TEST(TabOrder, NextWrapsAndFindsNothingWhenNothingFits) {
     std::vector<tk::Control*> none;
-    EXPECT_EQ(tk::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }), nullptr);
+    EXPECT_EQ(tk::core::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }),
+              nullptr);
 }
 
 } // namespace
