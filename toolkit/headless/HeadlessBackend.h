@@ -1,5 +1,5 @@
-// The unit tests' view of the toolkit on the recording platform: the model's
-// backend as components see it, the log of what it asked of the platform, and
+// The unit tests' view of the toolkit on the recording platform: the log of
+// what the model asked of the platform, the model's inner state, and
 // the user and the system as a platform would report them (clicks, keys, close
 // requests, activation, paints, the clock) through the peers' events.
 #pragma once
@@ -18,33 +18,14 @@ class ModelBackend;
 
 namespace tk::headless {
 
-class HeadlessBackend final : public Backend {
+// Not a Backend itself: the program and the tests create controls through
+// tk::CreateBackend(), the model; this object only watches and acts.
+class HeadlessBackend final {
   public:
     // The one inspector, over the process-wide backend (CreateBackend).
     static HeadlessBackend& Get();
-
-    // --- tk::Backend, answered by the model
-    std::string_view Name() const override;
-    bool HasApplication() const override;
-    Application& App() override;
-    Window* NewWindow(Control* parent, const Text& title) override;
-    Edit* NewEdit(Control& parent, bool password, bool readOnly) override;
-    Label* NewLabel(Control& parent, const Text& text) override;
-    Button* NewButton(Control& parent, const Text& caption) override;
-    PaintBox* NewPaintBox(Control& parent) override;
-    std::unique_ptr<Bitmap> NewBitmap() override;
-    std::unique_ptr<Timer> NewTimer() override;
-    std::unique_ptr<TipWindow> NewTipWindow() override;
-    void ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) override;
-    std::int32_t ScreenDpiY() override;
-    Color ResolveColor(Color color) const override;
-    std::uint32_t RegisterMessage(std::string_view name) override;
-    void PostTo(Handle window, std::uint32_t id, std::uintptr_t wParam,
-                std::intptr_t lParam) override;
-    Control* FromHandle(Handle h) const override;
-    Control* FocusedControl() const override;
-    void PointerPosition(std::int32_t& x, std::int32_t& y) const override;
-    void SetExceptionHandler(ExceptionHandler h) override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     // --- state
     // Back to a fresh start: every control, the application object, the log,

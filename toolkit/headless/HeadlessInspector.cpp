@@ -1,5 +1,5 @@
-// The inspector: the model's backend passed through, and the user's and the
-// system's doings turned into the peer events a platform would send.
+// The inspector: the user's and the system's doings turned into the peer
+// events a platform would send, and the model's state as tests read it.
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include "toolkit/core/Focus.h"
@@ -17,29 +17,6 @@ HeadlessBackend& HeadlessBackend::Get() {
 HeadlessBackend::HeadlessBackend()
     : model_(model::ModelBackend::Get()),
       platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
-
-// clang-format off
-std::string_view HeadlessBackend::Name() const { return model_.Name(); }
-bool HeadlessBackend::HasApplication() const { return model_.HasApplication(); }
-Application& HeadlessBackend::App() { return model_.App(); }
-Window* HeadlessBackend::NewWindow(Control* parent, const Text& title) { return model_.NewWindow(parent, title); }
-Edit* HeadlessBackend::NewEdit(Control& parent, bool password, bool readOnly) { return model_.NewEdit(parent, password, readOnly); }
-Label* HeadlessBackend::NewLabel(Control& parent, const Text& text) { return model_.NewLabel(parent, text); }
-Button* HeadlessBackend::NewButton(Control& parent, const Text& caption) { return model_.NewButton(parent, caption); }
-PaintBox* HeadlessBackend::NewPaintBox(Control& parent) { return model_.NewPaintBox(parent); }
-std::unique_ptr<Bitmap> HeadlessBackend::NewBitmap() { return model_.NewBitmap(); }
-std::unique_ptr<Timer> HeadlessBackend::NewTimer() { return model_.NewTimer(); }
-std::unique_ptr<TipWindow> HeadlessBackend::NewTipWindow() { return model_.NewTipWindow(); }
-void HeadlessBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) { model_.ShowMessageBox(text, caption, icon); }
-std::int32_t HeadlessBackend::ScreenDpiY() { return model_.ScreenDpiY(); }
-Color HeadlessBackend::ResolveColor(Color color) const { return model_.ResolveColor(color); }
-std::uint32_t HeadlessBackend::RegisterMessage(std::string_view name) { return model_.RegisterMessage(name); }
-void HeadlessBackend::PostTo(Handle window, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) { model_.PostTo(window, id, wParam, lParam); }
-Control* HeadlessBackend::FromHandle(Handle h) const { return model_.FromHandle(h); }
-Control* HeadlessBackend::FocusedControl() const { return model_.FocusedControl(); }
-void HeadlessBackend::PointerPosition(std::int32_t& x, std::int32_t& y) const { model_.PointerPosition(x, y); }
-void HeadlessBackend::SetExceptionHandler(ExceptionHandler h) { model_.SetExceptionHandler(std::move(h)); }
-// clang-format on
 
 void HeadlessBackend::Reset() {
     model_.Reset();

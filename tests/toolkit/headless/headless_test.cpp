@@ -21,7 +21,7 @@ class Headless : public ::testing::Test {
   protected:
     void SetUp() override {
         b.Reset();
-        w = b.NewWindow(nullptr, "Form");
+        w = toolkit.NewWindow(nullptr, "Form");
     }
     void TearDown() override { b.Reset(); }
 
@@ -36,7 +36,8 @@ class Headless : public ::testing::Test {
         });
     }
 
-    HeadlessBackend& b = HeadlessBackend::Get();
+    HeadlessBackend& b = HeadlessBackend::Get(); // the user and the log
+    tk::Backend& toolkit = tk::CreateBackend();  // what the components see
     tk::Window* w = nullptr;
 };
 
@@ -75,7 +76,7 @@ TEST(MessageBoxText, HasTheWindowsCopyLayout) {
 }
 
 TEST_F(Headless, ResizeProposesTheSizeFirstAndMayBeChangedByTheHandler) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     e->SetPosition(10, 20);
     e->SetSize(90, 20);
     std::vector<std::string> seen;
@@ -98,7 +99,7 @@ TEST_F(Headless, ResizeProposesTheSizeFirstAndMayBeChangedByTheHandler) {
 }
 
 TEST_F(Headless, SettingTheTextOfAnEditRaisesItsChangeNoticeAtOnce) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<tk::Text> changes;
     e->SetOnChange([&](tk::Control& c) { changes.push_back(c.GetText()); });
     e->SetText("12,5");
@@ -107,7 +108,7 @@ TEST_F(Headless, SettingTheTextOfAnEditRaisesItsChangeNoticeAtOnce) {
 }
 
 TEST_F(Headless, SelectionIsClampedToTheText) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     e->SetText("abcdef");
     struct Row {
         std::int32_t start, length, wantStart, wantLength;
@@ -121,7 +122,7 @@ TEST_F(Headless, SelectionIsClampedToTheText) {
 }
 
 TEST_F(Headless, TypingEditsAtTheCaretWithinTheLimits) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     int changes = 0;
     e->SetOnChange([&](tk::Control&) { ++changes; });
     b.Type(*e, "12x");
@@ -142,7 +143,7 @@ TEST_F(Headless, TypingEditsAtTheCaretWithinTheLimits) {
 }
 
 TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<std::string> seen;
     e->SetOnKeyDown([&](tk::Control&, std::int32_t& key, std::uint32_t) {
         seen.push_back("down " + std::to_string(key));
@@ -169,12 +170,12 @@ TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
 }
 
 TEST_F(Headless, TabNavigationSkipsWhatCannotTakeTheFocusAndWraps) {
-    tk::Edit* a = b.NewEdit(*w, false, false);
-    tk::Label* l = b.NewLabel(*w, "caption");
-    tk::Edit* hidden = b.NewEdit(*w, false, false);
-    tk::Button* btn = b.NewButton(*w, "OK");
-    tk::Edit* off = b.NewEdit(*w, false, false);
-    tk::Edit* last = b.NewEdit(*w, false, false);
+    tk::Edit* a = toolkit.NewEdit(*w, false, false);
+    tk::Label* l = toolkit.NewLabel(*w, "caption");
+    tk::Edit* hidden = toolkit.NewEdit(*w, false, false);
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
+    tk::Edit* off = toolkit.NewEdit(*w, false, false);
+    tk::Edit* last = toolkit.NewEdit(*w, false, false);
     hidden->SetVisible(false);
     off->SetEnabled(false);
     w->EnableTabNavigation();
@@ -215,12 +216,12 @@ class TabStopsOnStatics : public Headless {
   protected:
     void SetUp() override {
         Headless::SetUp();
-        first = b.NewEdit(*w, false, false);
-        label = b.NewLabel(*w, "caption");
-        picture = b.NewPaintBox(*w);
-        btn = b.NewButton(*w, "OK");
-        label2 = b.NewLabel(*w, "units");
-        last = b.NewEdit(*w, false, false);
+        first = toolkit.NewEdit(*w, false, false);
+        label = toolkit.NewLabel(*w, "caption");
+        picture = toolkit.NewPaintBox(*w);
+        btn = toolkit.NewButton(*w, "OK");
+        label2 = toolkit.NewLabel(*w, "units");
+        last = toolkit.NewEdit(*w, false, false);
         for (tk::Control* c : std::vector<tk::Control*>{first, label, picture, btn, label2, last})
             c->SetTabStop(true);
         w->EnableTabNavigation();
@@ -285,7 +286,7 @@ TEST_F(TabStopsOnStatics, AStaticFirstInTabOrderIsPassedOverAtTheFirstShow) {
 }
 
 TEST_F(Headless, CharactersWithoutAKeyOfTheirOwnStillReachTheBox) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<std::int32_t> keys;
     std::string chars;
     e->SetOnKeyDown([&](tk::Control&, std::int32_t& key, std::uint32_t) { keys.push_back(key); });
@@ -310,8 +311,8 @@ TEST_F(Headless, CharactersWithoutAKeyOfTheirOwnStillReachTheBox) {
 }
 
 TEST_F(Headless, FocusMovesWithKillFocusBeforeSetFocus) {
-    tk::Edit* a = b.NewEdit(*w, false, false);
-    tk::Edit* c = b.NewEdit(*w, false, false);
+    tk::Edit* a = toolkit.NewEdit(*w, false, false);
+    tk::Edit* c = toolkit.NewEdit(*w, false, false);
     std::vector<std::string> seen;
     for (tk::Edit* e : {a, c})
         e->SetOnMessage([&seen, e, a](tk::Control&, tk::Message& m, std::intptr_t&) {
@@ -325,7 +326,7 @@ TEST_F(Headless, FocusMovesWithKillFocusBeforeSetFocus) {
 }
 
 TEST_F(Headless, LabelsFitTheirText) {
-    tk::Label* l = b.NewLabel(*w, "");
+    tk::Label* l = toolkit.NewLabel(*w, "");
     l->SetFontHeight(-13);
     l->SetAutoSize(true);
     EXPECT_EQ(l->Width(), 1);
@@ -343,7 +344,7 @@ TEST_F(Headless, LabelsFitTheirText) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        tk::Label* x = b.NewLabel(*w, "");
+        tk::Label* x = toolkit.NewLabel(*w, "");
         x->SetSize(100, 50);
         x->SetDock(r.dock);
         x->SetFontHeight(-13);
@@ -362,28 +363,28 @@ TEST_F(Headless, ACloseRequestGoesThroughTheRawHandlerAndEndsTheLoop) {
     EXPECT_FALSE(b.RequestClose(*w)); // consumed: the window stays
     EXPECT_TRUE(w->Visible());
     w->SetOnMessage(nullptr);
-    const std::uint32_t inner = b.RegisterMessage("inner message");
-    EXPECT_EQ(inner, b.RegisterMessage("inner message"));
+    const std::uint32_t inner = toolkit.RegisterMessage("inner message");
+    EXPECT_EQ(inner, toolkit.RegisterMessage("inner message"));
     EXPECT_GE(inner, tk::wm::RegisteredFirst);
     std::vector<std::uint32_t> delivered;
     w->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
         delivered.push_back(m.id);
         return false;
     });
-    b.PostTo(w->GetHandle(), inner, 0, 0);
+    toolkit.PostTo(w->GetHandle(), inner, 0, 0);
     b.QueueAction([&] { b.RequestClose(*w); });
     b.QueueAction([&] { FAIL() << "the loop went on after the close"; });
-    b.App().Run();
+    toolkit.App().Run();
     EXPECT_EQ(delivered, (std::vector<std::uint32_t>{inner, tk::wm::Close}));
     EXPECT_FALSE(w->Visible());
 }
 
 TEST_F(Headless, TerminateTellsEveryControlAndLeavesThemInert) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     int gone = 0;
     w->SetOnDestroy([&](tk::Control&) { ++gone; });
     e->SetOnDestroy([&](tk::Control&) { ++gone; });
-    b.App().Terminate();
+    toolkit.App().Terminate();
     EXPECT_EQ(gone, 2);
     EXPECT_FALSE(e->Alive());
     e->SetText("x"); // harmless
@@ -393,10 +394,10 @@ TEST_F(Headless, TerminateTellsEveryControlAndLeavesThemInert) {
 }
 
 TEST_F(Headless, ExceptionsFromCallbacksGoToTheHandlerOrOutOfRun) {
-    tk::Button* btn = b.NewButton(*w, "OK");
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
     btn->SetOnClick([](tk::Control&) { throw std::runtime_error("overflow"); });
     std::string caught;
-    b.SetExceptionHandler([&](std::exception_ptr p) {
+    toolkit.SetExceptionHandler([&](std::exception_ptr p) {
         try {
             std::rethrow_exception(p);
         } catch (const std::exception& x) {
@@ -405,15 +406,15 @@ TEST_F(Headless, ExceptionsFromCallbacksGoToTheHandlerOrOutOfRun) {
     });
     b.Click(*btn);
     EXPECT_EQ(caught, "overflow");
-    b.SetExceptionHandler(nullptr);
+    toolkit.SetExceptionHandler(nullptr);
     b.QueueAction([&] { b.Click(*btn); });
     b.QueueAction([] { FAIL() << "the loop went on after the exception"; });
-    EXPECT_THROW(b.App().Run(), std::runtime_error);
+    EXPECT_THROW(toolkit.App().Run(), std::runtime_error);
 }
 
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
-    auto once = b.NewTimer();
-    auto every = b.NewTimer();
+    auto once = toolkit.NewTimer();
+    auto every = toolkit.NewTimer();
     std::vector<std::string> seen;
     once->Start(500, false, [&] { seen.push_back("once@" + std::to_string(b.Now())); });
     every->Start(200, true, [&] { seen.push_back("every@" + std::to_string(b.Now())); });
@@ -435,8 +436,8 @@ TEST_F(Headless, PaintingFillsTheBackgroundUnlessTheEraseIsConsumed) {
     Watch(*w, seen, /*consume=*/true);
     EXPECT_TRUE(b.Paint(*w).empty());
 
-    tk::PaintBox* box = b.NewPaintBox(*w);
-    auto bmp = b.NewBitmap();
+    tk::PaintBox* box = toolkit.NewPaintBox(*w);
+    auto bmp = toolkit.NewBitmap();
     bmp->TakePixels({2, 1, std::vector<std::uint8_t>(8, 0)});
     ASSERT_FALSE(bmp->Empty());
     box->SetOnPaint([&](tk::Control&, tk::Canvas& c) {
@@ -453,8 +454,8 @@ TEST_F(Headless, PaintingFillsTheBackgroundUnlessTheEraseIsConsumed) {
 }
 
 TEST_F(Headless, EnterPressesOnlyTheDefaultButton) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
-    tk::Button* btn = b.NewButton(*w, "OK");
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
     int clicks = 0;
     btn->SetOnClick([&](tk::Control&) { ++clicks; });
     b.PressKey(*e, tk::vk::Return, '\r');

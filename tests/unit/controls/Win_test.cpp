@@ -217,8 +217,8 @@ TEST_F(ControlsTest, TabOrderDecidesWhetherAndWhereTheKeyboardFocusGoes) {
     const std::vector<tk::Control*> expected = {d.Control, c.Control, a.Control, d.Control};
     a.Control->SetFocus();
     for (tk::Control* next : expected) {
-        Tk().PressKey(*Tk().FocusedControl(), tk::vk::Tab);
-        EXPECT_EQ(Tk().FocusedControl(), next);
+        Tk().PressKey(*tk::CreateBackend().FocusedControl(), tk::vk::Tab);
+        EXPECT_EQ(tk::CreateBackend().FocusedControl(), next);
     }
 }
 
@@ -517,7 +517,7 @@ TEST_F(ControlsTest, AControlDestroyedByTheToolkitIsNotDestroyedAgain) {
     EXPECT_EQ(e->ControlGone, 1);
 
     // A component told its control is gone leaves the control alone.
-    tk::Window* other = Tk().NewWindow(nullptr, "other");
+    tk::Window* other = tk::CreateBackend().NewWindow(nullptr, "other");
     auto f = std::make_unique<TNDEdit>(other);
     f->Init();
     f->DoControlGone();
