@@ -78,6 +78,9 @@ class HeadlessBackend final {
     // The user closes the window (close button, Alt+F4). Answers whether it closed.
     bool RequestClose(Window& w);
     void Activate(Window& w, bool active);
+    // The system asks whether the session may end, then ends it.
+    bool SessionEnding(Window& w);
+    void SessionEnded(Window& w);
     // Paints the control as the system would, on a fresh recording canvas.
     std::vector<PaintOp> Paint(Control& c);
     // Moves the virtual clock on, running due timers in order.

@@ -137,6 +137,16 @@ void HeadlessBackend::Activate(Window& w, bool active) {
         p->Events().Activated(active, false);
 }
 
+bool HeadlessBackend::SessionEnding(Window& w) {
+    RecordingPeer* p = PeerOf(w);
+    return p ? p->Events().SessionEnding() : true;
+}
+
+void HeadlessBackend::SessionEnded(Window& w) {
+    if (auto* p = PeerOf(w))
+        p->Events().SessionEnded();
+}
+
 std::vector<PaintOp> HeadlessBackend::Paint(Control& c) {
     RecordingCanvas canvas(c.ClientWidth(), c.ClientHeight());
     if (auto* p = PeerOf(c))

@@ -37,6 +37,12 @@ class MApp final : public Application {
             if (c->GetKind() == Kind::Window && !c->Parent())
                 c->Destroy();
     }
+    bool QueryShutdown() {
+        if (!onShutdown_)
+            return true;
+        auto h = onShutdown_;
+        return h();
+    }
     void Idle() {
         if (idle_) {
             auto h = idle_;
@@ -164,6 +170,12 @@ std::unique_ptr<Timer> ModelBackend::NewTimer() {
 
 std::unique_ptr<TipWindow> ModelBackend::NewTipWindow() {
     return std::make_unique<MTip>(*this);
+}
+
+bool ModelBackend::QueryShutdown() {
+    bool yes = true;
+    Guard([&] { yes = static_cast<MApp&>(App()).QueryShutdown(); });
+    return yes;
 }
 
 // Posted messages first, then whatever the platform has; the idle hook after

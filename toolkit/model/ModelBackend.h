@@ -84,6 +84,8 @@ class ModelBackend final : public Backend {
     void Post(Control& c, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
     Handle HandleOf(const Control& c) const;
     Window* MainWindow() const { return mainWindow_; }
+    // The application's shutdown query, guarded; yes without one.
+    bool QueryShutdown();
     void RunLoop();
     void QuitLoop();
 

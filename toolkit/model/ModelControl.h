@@ -367,6 +367,10 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     void CloseRequested() override {
         Run([&] { Send(wm::Close, 0, 0); });
     }
+    bool SessionEnding() override { return b_.QueryShutdown(); }
+    void SessionEnded() override {
+        b_.Guard([&] { b_.App().Terminate(); });
+    }
     Rect PlacedByPlatform(const Rect& want) override {
         b_.Guard([&] {
             if (!alive_)

@@ -119,6 +119,12 @@ class Events {
 
     // -- windows: the user asks to close (close button, Alt+F4 of the window manager)
     virtual void CloseRequested() = 0;
+    // The session is ending (Win32's WM_QUERYENDSESSION): answers the
+    // application's shutdown query, yes without one.
+    virtual bool SessionEnding() = 0;
+    // The session ends now: the model terminates the application (every
+    // control hears its OnDestroy); the platform then ends the process.
+    virtual void SessionEnded() = 0;
 
     // The platform moved or sized the control itself (the window manager, a
     // user's drag of the frame). The model asks the position-changing handler,

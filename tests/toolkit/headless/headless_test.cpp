@@ -412,6 +412,38 @@ TEST_F(Headless, ExceptionsFromCallbacksGoToTheHandlerOrOutOfRun) {
     EXPECT_THROW(toolkit.App().Run(), std::runtime_error);
 }
 
+TEST_F(Headless, TheSessionEndsOnlyWhenTheShutdownQueryAgrees) {
+    struct Row {
+        const char* name;
+        int query; // 0 none, 1 yes, 2 no, 3 throws
+        bool mayEnd;
+        bool caught;
+    } rows[] = {{"no query", 0, true, false},
+                {"agrees", 1, true, false},
+                {"refuses", 2, false, false},
+                {"throws: the handler hears it, the session may end", 3, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        bool caught = false;
+        toolkit.SetExceptionHandler([&](std::exception_ptr) { caught = true; });
+        if (r.query == 0)
+            toolkit.App().SetOnShutdownQuery(nullptr);
+        else
+            toolkit.App().SetOnShutdownQuery([q = r.query]() -> bool {
+                if (q == 3)
+                    throw std::runtime_error("query");
+                return q == 1;
+            });
+        EXPECT_EQ(b.SessionEnding(*w), r.mayEnd);
+        EXPECT_EQ(caught, r.caught);
+    }
+    int gone = 0;
+    w->SetOnDestroy([&](tk::Control&) { ++gone; });
+    b.SessionEnded(*w);
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(w->Alive());
+}
+
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
     auto once = toolkit.NewTimer();
     auto every = toolkit.NewTimer();
