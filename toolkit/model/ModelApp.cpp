@@ -3,6 +3,7 @@
 #include "toolkit/model/ModelControl.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tk::model {
 
@@ -184,6 +185,14 @@ void ModelBackend::RunLoop() {
     running_ = true;
     quit_ = false;
     while (!quit_) {
+        // What a callback threw and the platform left to the loop.
+        if (pending_) {
+            if (!onException_)
+                break;
+            auto e = std::exchange(pending_, nullptr);
+            onException_(e);
+            continue;
+        }
         if (!posted_.empty()) {
             Posted p = posted_.front();
             posted_.pop_front();

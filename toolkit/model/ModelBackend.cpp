@@ -208,6 +208,15 @@ void ModelBackend::Forget(Control* c) {
 }
 
 void ModelBackend::Caught(std::exception_ptr e) {
+    if (platform_.Caps().exceptionsOnLoop) {
+        if (!pending_)
+            pending_ = e;
+        if (running_ && !onException_)
+            QuitLoop();
+        else
+            platform_.Wake();
+        return;
+    }
     if (onException_) {
         onException_(e);
     } else if (running_) {

@@ -211,6 +211,10 @@ struct Capabilities {
     // replaced character, the caret and selection); the model leaves them to
     // it. Otherwise the model applies them through ReplaceSelection.
     bool nativeEditRules = false;
+    // The platform's events come in on stacks of their own, where nothing can
+    // wait (a page's tasks): an exception a handler throws in one reaches the
+    // exception handler from the loop, where the handler's message box can.
+    bool exceptionsOnLoop = false;
 };
 
 // What the model hands a new peer.

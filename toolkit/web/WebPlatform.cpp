@@ -40,6 +40,13 @@ class PageTip final : public peer::TipPeer {
 class PagePlatform final : public peer::Platform {
   public:
     std::string_view Name() const override { return "web"; }
+    // The browser's <input> has no limit or replaced characters of the
+    // program's; and the page calls in with its events from tasks of its own.
+    peer::Capabilities Caps() const override {
+        peer::Capabilities caps;
+        caps.exceptionsOnLoop = true;
+        return caps;
+    }
 
     std::unique_ptr<peer::ControlPeer> NewPeer(const peer::PeerInit& init) override {
         return std::make_unique<WebPeer>(init);
