@@ -72,6 +72,12 @@ class HeadlessBackend final {
     // (it inserts the character, deletes on backspace 8 and on Delete).
     void PressKey(Control& target, std::int32_t key, char ch = 0, std::uint32_t shift = 0);
     void KeyUp(Control& target, std::int32_t key, std::uint32_t shift = 0);
+    // The user pastes text into an edit box (already one line of 1251 text).
+    void Paste(Control& target, const Text& text);
+    // The window manager or the user's drag places the control; answers the
+    // bounds the model wants instead.
+    Rect PlaceByPlatform(Control& c, const Rect& want);
+    void SetNativeEditRules(bool on) { platform_.SetNativeEditRules(on); }
     // PressKey for each byte: letters give their upper-case key code, digits
     // theirs, ',' '-' '.' their Windows OEM codes, anything else vk::Packet.
     void Type(Control& target, const Text& text);

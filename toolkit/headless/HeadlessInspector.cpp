@@ -100,6 +100,16 @@ void HeadlessBackend::KeyUp(Control& target, std::int32_t key, std::uint32_t shi
         p->Events().KeyUp(key, shift);
 }
 
+void HeadlessBackend::Paste(Control& target, const Text& text) {
+    if (auto* p = PeerOf(target))
+        p->Events().Pasted(text);
+}
+
+Rect HeadlessBackend::PlaceByPlatform(Control& c, const Rect& want) {
+    auto* p = PeerOf(c);
+    return p ? p->Events().PlacedByPlatform(want) : c.Bounds();
+}
+
 void HeadlessBackend::Type(Control& target, const Text& text) {
     for (char ch : text) {
         const auto u = static_cast<unsigned char>(ch);

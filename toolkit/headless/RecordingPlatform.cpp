@@ -315,6 +315,7 @@ void RecordingPlatform::SetAppIcon(const Pixels& icon) {
 }
 
 void RecordingPlatform::Reset() {
+    caps_ = {};
     log_.clear();
     realized_.clear();
     boxes_.clear();
