@@ -3,7 +3,7 @@
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include "toolkit/core/Focus.h"
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 #include <cctype>
 

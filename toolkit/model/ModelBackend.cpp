@@ -1,6 +1,6 @@
 // The model's backend object: controls and their numbers, focus and capture,
 // registered and posted messages, the exception hand-off and the loop.
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 #include "toolkit/core/Colors.h"
 

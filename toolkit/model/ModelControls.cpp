@@ -1,7 +1,7 @@
 // The kinds of control: the window's close and activation, the edit box's
 // text and editing rules, the label's fitting, the button's default state,
 // the paint box. The default sizes are the ones every platform shows.
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 namespace tk::model {
 
