@@ -241,6 +241,7 @@ class MButton final : public MControl<Button> {
 
   protected:
     // Space clicks a focused button here, for every platform alike.
+    bool ClaimsKey(std::int32_t key) const override { return key == vk::Space; }
     peer::KeyLeft OwnKey(const core::KeyRoute& r) override {
         if (r.key != vk::Space)
             return MControl<Button>::OwnKey(r);

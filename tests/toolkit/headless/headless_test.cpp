@@ -171,32 +171,39 @@ TEST_F(Headless, TheModelAppliesTheEditingRulesTheNativeBoxLacks) {
         {"a read-only box takes no paste", false, 0, true, "", "abc", "1", 0, ""},
         {"a read-only box types no replaced character", false, 0, true, ",", "", "1", 0, ""},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        b.SetNativeEditRules(r.native);
-        tk::Edit* e = toolkit.NewEdit(*w, false, false);
-        e->SetOnChar([](tk::Control&, char& ch, std::uint32_t) {
-            if (ch == ',')
-                ch = '.';
-        });
-        e->SetText("1");
-        e->SetSelection(1, 0);
-        e->SetMaxLength(r.limit);
-        e->SetReadOnly(r.readOnly);
-        int changes = 0;
-        e->SetOnChange([&](tk::Control&) { ++changes; });
-        b.ClearLog();
-        b.Type(*e, r.typed);
-        if (*r.pasted)
-            b.Paste(*e, r.pasted);
-        EXPECT_EQ(e->GetText(), r.text);
-        EXPECT_EQ(changes, r.changes);
-        if (*r.logged) {
-            const std::string line = "Edit#" + std::to_string(b.IdOf(*e)) + " " + r.logged;
-            EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), line), b.Log().end()) << line;
+    for (const bool after : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (after ? ", the character after the key" : ""));
+            b.SetNativeEditRules(r.native);
+            tk::Edit* e = toolkit.NewEdit(*w, false, false);
+            e->SetOnChar([](tk::Control&, char& ch, std::uint32_t) {
+                if (ch == ',')
+                    ch = '.';
+            });
+            e->SetText("1");
+            e->SetSelection(1, 0);
+            e->SetMaxLength(r.limit);
+            e->SetReadOnly(r.readOnly);
+            int changes = 0;
+            e->SetOnChange([&](tk::Control&) { ++changes; });
+            b.ClearLog();
+            for (const char* p = r.typed; *p; ++p) {
+                const std::int32_t key = *p == ',' ? 188 : *p; // digits are their own keys
+                if (after)
+                    b.PressKeyThenChar(*e, key, *p);
+                else
+                    b.PressKey(*e, key, *p);
+            }
+            if (*r.pasted)
+                b.Paste(*e, r.pasted);
+            EXPECT_EQ(e->GetText(), r.text);
+            EXPECT_EQ(changes, r.changes);
+            if (*r.logged) {
+                const std::string line = "Edit#" + std::to_string(b.IdOf(*e)) + " " + r.logged;
+                EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), line), b.Log().end()) << line;
+            }
+            e->Destroy();
         }
-        e->Destroy();
-    }
 }
 
 TEST_F(Headless, APlacementByThePlatformAsksTheHandlerAndIsNotSentBack) {
