@@ -82,6 +82,7 @@ class HeadlessBackend final {
     // bounds the model wants instead.
     Rect PlaceByPlatform(Control& c, const Rect& want);
     void SetNativeEditRules(bool on) { platform_.SetNativeEditRules(on); }
+    void SetActivatesOnShow(bool on) { platform_.SetActivatesOnShow(on); }
     // PressKey for each byte: letters give their upper-case key code, digits
     // theirs, ',' '-' '.' their Windows OEM codes, anything else vk::Packet.
     void Type(Control& target, const Text& text);

@@ -136,10 +136,15 @@ class RecordingPlatform final : public peer::Platform {
     // Whether the recording edit box claims the editing rules as its own
     // (off, as on FLTK and the page); on, the model leaves them to it.
     void SetNativeEditRules(bool on) { caps_.nativeEditRules = on; }
+    // Whether showing a window reports its activation at once, from inside
+    // the show (as Win32's ShowWindow does), rather than not at all.
+    void SetActivatesOnShow(bool on) { activatesOnShow_ = on; }
+    bool ActivatesOnShow() const { return activatesOnShow_; }
     std::int64_t Now() const { return now_; }
 
   private:
     peer::Capabilities caps_;
+    bool activatesOnShow_ = false;
     std::vector<std::string> log_;
     std::set<std::uint32_t> realized_;
     std::vector<MessageBoxRecord> boxes_;

@@ -25,6 +25,7 @@ class MWindow final : public MControl<Window>, public core::WindowMemory {
         if (alive_)
             peer_->BeginUserMove();
     }
+    void SetVisible(bool visible) override;
     // Whether the last close request closed it.
     bool Closed() const { return closed_; }
     void CloseRequested() override;
@@ -42,6 +43,7 @@ class MWindow final : public MControl<Window>, public core::WindowMemory {
     bool tabNav_ = false;
     bool closed_ = false;
     bool active_ = false;
+    bool showing_ = false; // inside SetVisible(true), until Shown
 };
 
 std::unique_ptr<Edit> MakeEdit(ModelBackend& b, Control& parent, bool password, bool readOnly);

@@ -225,6 +225,38 @@ TEST_F(Headless, APlacementByThePlatformAsksTheHandlerAndIsNotSentBack) {
     EXPECT_TRUE(seen.empty());
 }
 
+// Showing activates once, after OnShow, whether or not the platform reports
+// the activation from inside the show; the platform's reports of changes the
+// model already knows change nothing.
+TEST_F(Headless, AWindowHearsEachActivationOnce) {
+    for (const bool reportsOnShow : {false, true}) {
+        SCOPED_TRACE(reportsOnShow ? "the platform reports the show's activation" : "it does not");
+        b.SetActivatesOnShow(reportsOnShow);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Edit* e = toolkit.NewEdit(*f, false, false);
+        std::vector<std::string> seen;
+        f->SetOnShow([&](tk::Control&) { seen.push_back("show"); });
+        f->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+            if (m.id == tk::wm::Activate)
+                seen.push_back("activate " + std::to_string(m.wParam));
+            return false;
+        });
+        f->SetVisible(true);
+        EXPECT_TRUE(e->Focused());
+        b.Activate(*f, true); // already active
+        b.Activate(*f, false);
+        EXPECT_EQ(toolkit.FocusedControl(), nullptr);
+        b.Activate(*f, false);
+        b.Activate(*f, true);
+        EXPECT_TRUE(e->Focused()); // the control that had the focus last
+        f->SetVisible(false);
+        f->SetVisible(true);
+        EXPECT_EQ(seen, (std::vector<std::string>{"show", "activate 1", "activate 0", "activate 1",
+                                                  "show", "activate 1"}));
+        f->Destroy();
+    }
+}
+
 TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
     tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<std::string> seen;
