@@ -3,7 +3,7 @@
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include "toolkit/core/Focus.h"
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 #include <cctype>
 
@@ -80,24 +80,60 @@ void HeadlessBackend::MouseLeave(Control& c) {
         p->Events().MouseLeave();
 }
 
+// A key goes to the focused control: one that should have the focus gets it
+// first, as the user's click into it would give it.
+void HeadlessBackend::FocusFirst(Control& target, RecordingPeer& p) {
+    if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
+        core::KindTakesFocus(target.GetKind()))
+        p.Events().FocusIn();
+}
+
 void HeadlessBackend::PressKey(Control& target, std::int32_t key, char ch, std::uint32_t shift) {
     RecordingPeer* p = PeerOf(target);
     if (!p)
         return;
-    // A key goes to the focused control: one that should have the focus
-    // gets it first, as the user's click into it would give it.
-    if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
-        core::KindTakesFocus(target.GetKind()))
-        p->Events().FocusIn();
+    FocusFirst(target, *p);
     const peer::KeyLeft left = p->Events().KeyDown(key, ch, shift);
     if (left.own)
         if (RecordingPeer* still = PeerOf(target))
             still->NativeKey(left.key, left.ch);
 }
 
+void HeadlessBackend::PressKeyThenChar(Control& target, std::int32_t key, char ch,
+                                       std::uint32_t shift) {
+    RecordingPeer* p = PeerOf(target);
+    if (!p)
+        return;
+    FocusFirst(target, *p);
+    if (key != 0) {
+        const peer::KeyLeft down = p->Events().KeyPressed(key, shift);
+        if (down.own)
+            if (RecordingPeer* still = PeerOf(target))
+                still->NativeKey(down.key, 0);
+        if (down.key == 0 || ch == 0)
+            return;
+    }
+    if (!(p = PeerOf(target)))
+        return;
+    const peer::KeyLeft left = p->Events().CharTyped(ch, shift);
+    if (left.own)
+        if (RecordingPeer* still = PeerOf(target))
+            still->NativeKey(0, left.ch);
+}
+
 void HeadlessBackend::KeyUp(Control& target, std::int32_t key, std::uint32_t shift) {
     if (auto* p = PeerOf(target))
         p->Events().KeyUp(key, shift);
+}
+
+void HeadlessBackend::Paste(Control& target, const Text& text) {
+    if (auto* p = PeerOf(target))
+        p->Events().Pasted(text);
+}
+
+Rect HeadlessBackend::PlaceByPlatform(Control& c, const Rect& want) {
+    auto* p = PeerOf(c);
+    return p ? p->Events().PlacedByPlatform(want) : c.Bounds();
 }
 
 void HeadlessBackend::Type(Control& target, const Text& text) {

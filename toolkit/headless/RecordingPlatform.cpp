@@ -125,8 +125,11 @@ void RecordingPeer::Apply(std::uint32_t aspects) {
         Record("SetColors " + Hex(s.back) + " " + Hex(s.font.color) + " " + Flag(s.transparent));
     if (aspects & a::Edge)
         Record("SetEdge " + Hex(s.style) + " " + Hex(s.exStyle));
-    if (aspects & a::Visible)
+    if (aspects & a::Visible) {
         Record("SetVisible " + Flag(s.visible));
+        if (s.visible && s.kind == Kind::Window && p_.ActivatesOnShow())
+            Events().Activated(true, false);
+    }
     if (aspects & a::Enabled)
         Record("SetEnabled " + Flag(s.enabled));
     if (aspects & a::Cursor)
@@ -315,6 +318,8 @@ void RecordingPlatform::SetAppIcon(const Pixels& icon) {
 }
 
 void RecordingPlatform::Reset() {
+    caps_ = {};
+    activatesOnShow_ = false;
     log_.clear();
     realized_.clear();
     boxes_.clear();

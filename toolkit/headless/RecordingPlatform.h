@@ -101,6 +101,7 @@ class RecordingPlatform final : public peer::Platform {
   public:
     // --- peer::Platform
     std::string_view Name() const override { return "headless"; }
+    peer::Capabilities Caps() const override { return caps_; }
     std::unique_ptr<peer::ControlPeer> NewPeer(const peer::PeerInit& init) override;
     std::unique_ptr<peer::TipPeer> NewTip() override;
     std::unique_ptr<Bitmap> NewBitmap() override;
@@ -132,9 +133,18 @@ class RecordingPlatform final : public peer::Platform {
     void SetPointer(std::int32_t x, std::int32_t y) { pointerX_ = x, pointerY_ = y; }
     void QueueAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
     void AdvanceTime(std::int32_t ms);
+    // Whether the recording edit box claims the editing rules as its own
+    // (off, as on FLTK and the page); on, the model leaves them to it.
+    void SetNativeEditRules(bool on) { caps_.nativeEditRules = on; }
+    // Whether showing a window reports its activation at once, from inside
+    // the show (as Win32's ShowWindow does), rather than not at all.
+    void SetActivatesOnShow(bool on) { activatesOnShow_ = on; }
+    bool ActivatesOnShow() const { return activatesOnShow_; }
     std::int64_t Now() const { return now_; }
 
   private:
+    peer::Capabilities caps_;
+    bool activatesOnShow_ = false;
     std::vector<std::string> log_;
     std::set<std::uint32_t> realized_;
     std::vector<MessageBoxRecord> boxes_;

@@ -1,6 +1,6 @@
 // The application object and its loop, the timers on the platform's one-shot
 // timer, and the tip window whose size the model works out.
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 #include <algorithm>
 #include <utility>

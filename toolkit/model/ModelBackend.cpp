@@ -1,6 +1,6 @@
 // The model's backend object: controls and their numbers, focus and capture,
 // registered and posted messages, the exception hand-off and the loop.
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 #include "toolkit/core/Colors.h"
 
@@ -176,8 +176,8 @@ void ModelBackend::SetFocusTo(Control* c, bool native) {
         return;
     Control* old = focused_;
     focused_ = c;
-    if (native && c)
-        PeerOf(*c)->Focus();
+    if (peer::ControlPeer* p = native && c ? PeerOf(*c) : nullptr)
+        p->Focus();
     if (old && old->Alive())
         Visit(*old, [&](auto& m) { m.Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0); });
     if (c && focused_ == c && c->Alive()) {
@@ -190,11 +190,11 @@ void ModelBackend::SetFocusTo(Control* c, bool native) {
 void ModelBackend::SetCapture(Control* c) {
     if (c == captured_)
         return;
-    if (captured_ && captured_->Alive())
-        PeerOf(*captured_)->Capture(false);
+    if (peer::ControlPeer* p = captured_ ? PeerOf(*captured_) : nullptr)
+        p->Capture(false);
     captured_ = c;
-    if (c)
-        PeerOf(*c)->Capture(true);
+    if (peer::ControlPeer* p = c ? PeerOf(*c) : nullptr)
+        p->Capture(true);
 }
 
 void ModelBackend::Forget(Control* c) {

@@ -342,6 +342,8 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         });
     }
     peer::KeyLeft KeyDown(std::int32_t key, char ch, std::uint32_t shift) override;
+    peer::KeyLeft KeyPressed(std::int32_t key, std::uint32_t shift) override;
+    peer::KeyLeft CharTyped(char ch, std::uint32_t shift) override;
     void KeyUp(std::int32_t key, std::uint32_t shift) override {
         Run([&] {
             std::int32_t k = key;
@@ -408,6 +410,8 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     virtual peer::KeyLeft OwnKey(const core::KeyRoute& r) {
         return {true, r.key, r.ch, r.charReplaced};
     }
+    // Whether OwnKey takes this key itself rather than leaving it native.
+    virtual bool ClaimsKey(std::int32_t) const { return false; }
 
     Rect Insets() const { return peer_ ? peer_->FrameInsets() : Rect{}; }
 
@@ -501,7 +505,22 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     FontSpec font_;
     bool enabled_ = true;
     bool tabStop_ = false;
+    // Between KeyPressed and CharTyped: the key, and whether a window key acted.
+    std::int32_t pendingKey_ = 0;
+    bool pendingActed_ = false;
 };
+
+namespace detail {
+// A window key of the shared rules: the close request or the default button.
+template <class Window, class Button> void ActOn(const core::WindowKey& wk) {
+    if (wk.action == core::WindowKey::Action::Close) {
+        if (auto* w = dynamic_cast<Window*>(wk.window))
+            w->Send(wm::Close, 0, 0);
+    } else if (auto* btn = dynamic_cast<Button*>(wk.button)) {
+        btn->FireClick();
+    }
+}
+} // namespace detail
 
 // The key route of the shared rules (toolkit/core/Keys.h): the handlers, Tab,
 // the window's keys, then the kind's own handling of what is left.
@@ -509,17 +528,48 @@ template <class Iface>
 peer::KeyLeft MControl<Iface>::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
     peer::KeyLeft left;
     Run([&] {
-        const core::KeyRoute r =
-            core::RouteKey(*this, key, ch, shift, [](const core::WindowKey& wk) {
-                if (wk.action == core::WindowKey::Action::Close) {
-                    if (auto* w = dynamic_cast<MControl<Window>*>(wk.window))
-                        w->Send(wm::Close, 0, 0);
-                } else if (auto* btn = dynamic_cast<MControl<Button>*>(wk.button)) {
-                    btn->FireClick();
-                }
-            });
+        const core::KeyRoute r = core::RouteKey(*this, key, ch, shift,
+                                                detail::ActOn<MControl<Window>, MControl<Button>>);
         if (r.own && alive_)
             left = OwnKey(r);
+    });
+    return left;
+}
+
+// The route's key steps alone, for a loop that brings the character later:
+// the kind's own handling waits for the character when the kind claims the
+// key (a button's Space), as it comes after the character handler.
+template <class Iface>
+peer::KeyLeft MControl<Iface>::KeyPressed(std::int32_t key, std::uint32_t shift) {
+    peer::KeyLeft left;
+    pendingKey_ = 0;
+    pendingActed_ = false;
+    Run([&] {
+        std::int32_t k = key;
+        if (core::RunKeyDown(*this, k, shift) != core::KeyDown::Goes)
+            return;
+        left.key = k;
+        const core::WindowKey wk = core::WindowKeyFor(*this, k, shift);
+        if (wk.action != core::WindowKey::Action::None) {
+            pendingActed_ = true;
+            detail::ActOn<MControl<Window>, MControl<Button>>(wk);
+            return;
+        }
+        pendingKey_ = k;
+        left.own = !ClaimsKey(k);
+    });
+    return left;
+}
+
+// The route's character step alone.
+template <class Iface> peer::KeyLeft MControl<Iface>::CharTyped(char ch, std::uint32_t shift) {
+    peer::KeyLeft left;
+    const std::int32_t key = std::exchange(pendingKey_, 0);
+    const bool acted = std::exchange(pendingActed_, false);
+    Run([&] {
+        char c = ch;
+        if (core::RunChar(*this, c, shift) && alive_ && !acted)
+            left = OwnKey({true, key, c, c != ch, false});
     });
     return left;
 }
@@ -544,45 +594,5 @@ template <class Iface> void MControl<Iface>::Paint(Canvas& canvas) {
         }
     });
 }
-
-// A top-level window: what it remembers for the focus rules, its icon, alpha
-// and close handling.
-class MWindow final : public MControl<Window>, public core::WindowMemory {
-  public:
-    MWindow(ModelBackend& b, Control* parent, const Text& title);
-    void SetIcon(const Pixels& icon) override;
-    void SetAlpha(std::uint8_t alpha) override { Set(alpha_, alpha, peer::aspect::Alpha); }
-    std::uint8_t Alpha() const override { return alpha_; }
-    void EnableTabNavigation() override { tabNav_ = true; }
-    bool TabNavigation() const override { return tabNav_; }
-    bool IsModal() const override { return false; }
-    void SetModalResult(std::int32_t) override {}
-    void BeginUserMove() override {
-        if (alive_)
-            peer_->BeginUserMove();
-    }
-    // Whether the last close request closed it.
-    bool Closed() const { return closed_; }
-    void CloseRequested() override;
-
-  protected:
-    void DefaultHandling(Message& m, std::intptr_t&) override;
-    void Shown() override;
-    void Activation(bool active, bool byClick) override;
-    void FillKind(peer::State& s) const override;
-
-  private:
-    void RestoreFocus();
-    Pixels icon_;
-    std::uint8_t alpha_ = 255;
-    bool tabNav_ = false;
-    bool closed_ = false;
-    bool active_ = false;
-};
-
-std::unique_ptr<Edit> MakeEdit(ModelBackend& b, Control& parent, bool password, bool readOnly);
-std::unique_ptr<Label> MakeLabel(ModelBackend& b, Control& parent, const Text& text);
-std::unique_ptr<Button> MakeButton(ModelBackend& b, Control& parent, const Text& caption);
-std::unique_ptr<PaintBox> MakePaintBox(ModelBackend& b, Control& parent);
 
 } // namespace tk::model

@@ -1,7 +1,7 @@
 // The kinds of control: the window's close and activation, the edit box's
 // text and editing rules, the label's fitting, the button's default state,
 // the paint box. The default sizes are the ones every platform shows.
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelKinds.h"
 
 namespace tk::model {
 
@@ -39,18 +39,34 @@ void MWindow::DefaultHandling(Message& m, std::intptr_t&) {
         b_.QuitLoop();
 }
 
+void MWindow::SetVisible(bool visible) {
+    // The platform may report the activation while it shows the window; the
+    // model activates it itself after OnShow, as the other platforms do.
+    struct Showing {
+        bool& flag;
+        ~Showing() { flag = false; }
+    } showing{showing_};
+    showing_ = visible;
+    MControl<Window>::SetVisible(visible);
+    if (!visible)
+        active_ = false;
+}
+
 void MWindow::Shown() {
     // Showing activates; the first focusable control gets the focus when
     // nothing in the window has it.
-    active_ = true;
-    Notice(wm::Activate, wa::Active, 0);
+    showing_ = false;
+    if (!active_) {
+        active_ = true;
+        Notice(wm::Activate, wa::Active, 0);
+    }
     RestoreFocus();
 }
 
 void MWindow::Activation(bool active, bool byClick) {
     // The model activates a window it shows itself; the platform's report
     // of the same activation changes nothing.
-    if (active == active_)
+    if (active == active_ || (active && showing_))
         return;
     active_ = active;
     Notice(wm::Activate, active ? (byClick ? wa::ClickActive : wa::Active) : wa::Inactive, 0);
@@ -241,6 +257,7 @@ class MButton final : public MControl<Button> {
 
   protected:
     // Space clicks a focused button here, for every platform alike.
+    bool ClaimsKey(std::int32_t key) const override { return key == vk::Space; }
     peer::KeyLeft OwnKey(const core::KeyRoute& r) override {
         if (r.key != vk::Space)
             return MControl<Button>::OwnKey(r);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,6 +141,120 @@ TEST_F(Headless, TypingEditsAtTheCaretWithinTheLimits) {
     b.Type(*e, "9");
     EXPECT_EQ(e->GetText(), "1,2");
     EXPECT_EQ(changes, 5);
+}
+
+// The editing rules a platform's edit box may lack: the model applies them
+// unless the platform says its widget does (Win32's EDIT).
+TEST_F(Headless, TheModelAppliesTheEditingRulesTheNativeBoxLacks) {
+    struct Row {
+        const char* name;
+        bool native;
+        std::int32_t limit;
+        bool readOnly;
+        const char* typed; // typed after "1"; ',' comes out as '.'
+        const char* pasted;
+        const char* text;
+        int changes;        // after the first SetText
+        const char* logged; // a log line of the edit that must be there, or ""
+    } rows[] = {
+        {"a replaced character is typed by the model", false, 0, false, ",", "", "1.", 1,
+         "ReplaceSelection ."},
+        {"the native box types a replaced character itself", true, 0, false, ",", "", "1.", 1,
+         "Typed 1."},
+        {"a full box drops a printable key", false, 2, false, "23", "", "12", 1, "Typed 12"},
+        {"a native full box is left to apply its limit", true, 2, false, "23", "", "123", 2, ""},
+        {"a paste is cut to the limit", false, 4, false, "", "abcdef", "1abc", 1,
+         "ReplaceSelection abc"},
+        {"a paste into a full box adds nothing", false, 1, false, "", "abc", "1", 0, ""},
+        {"a paste without a limit goes in whole", false, 0, false, "", "abc", "1abc", 1, ""},
+        {"a native box takes its paste itself", true, 4, false, "", "abcdef", "1", 0, ""},
+        {"a read-only box takes no paste", false, 0, true, "", "abc", "1", 0, ""},
+        {"a read-only box types no replaced character", false, 0, true, ",", "", "1", 0, ""},
+    };
+    for (const bool after : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (after ? ", the character after the key" : ""));
+            b.SetNativeEditRules(r.native);
+            tk::Edit* e = toolkit.NewEdit(*w, false, false);
+            e->SetOnChar([](tk::Control&, char& ch, std::uint32_t) {
+                if (ch == ',')
+                    ch = '.';
+            });
+            e->SetText("1");
+            e->SetSelection(1, 0);
+            e->SetMaxLength(r.limit);
+            e->SetReadOnly(r.readOnly);
+            int changes = 0;
+            e->SetOnChange([&](tk::Control&) { ++changes; });
+            b.ClearLog();
+            for (const char* p = r.typed; *p; ++p) {
+                const std::int32_t key = *p == ',' ? 188 : *p; // digits are their own keys
+                if (after)
+                    b.PressKeyThenChar(*e, key, *p);
+                else
+                    b.PressKey(*e, key, *p);
+            }
+            if (*r.pasted)
+                b.Paste(*e, r.pasted);
+            EXPECT_EQ(e->GetText(), r.text);
+            EXPECT_EQ(changes, r.changes);
+            if (*r.logged) {
+                const std::string line = "Edit#" + std::to_string(b.IdOf(*e)) + " " + r.logged;
+                EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), line), b.Log().end()) << line;
+            }
+            e->Destroy();
+        }
+}
+
+TEST_F(Headless, APlacementByThePlatformAsksTheHandlerAndIsNotSentBack) {
+    std::vector<std::string> seen;
+    w->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+        seen.push_back(std::to_string(m.id));
+        if (m.id == tk::wm::WindowPosChanging && !(m.pos->flags & tk::swp::NoSize))
+            m.pos->cy = 250; // a height link keeps its own height
+        return false;
+    });
+    b.ClearLog();
+    const tk::Rect got = b.PlaceByPlatform(*w, {10, 20, 510, 420});
+    EXPECT_EQ(got, (tk::Rect{10, 20, 510, 270}));
+    EXPECT_EQ(w->Bounds(), got);
+    EXPECT_EQ(seen, (std::vector<std::string>{"70", "3", "5"}));
+    EXPECT_TRUE(b.Log().empty()); // the platform applies the answer itself
+    seen.clear();
+    EXPECT_EQ(b.PlaceByPlatform(*w, got), got); // nothing changes: nothing is asked
+    EXPECT_TRUE(seen.empty());
+}
+
+// Showing activates once, after OnShow, whether or not the platform reports
+// the activation from inside the show; the platform's reports of changes the
+// model already knows change nothing.
+TEST_F(Headless, AWindowHearsEachActivationOnce) {
+    for (const bool reportsOnShow : {false, true}) {
+        SCOPED_TRACE(reportsOnShow ? "the platform reports the show's activation" : "it does not");
+        b.SetActivatesOnShow(reportsOnShow);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Edit* e = toolkit.NewEdit(*f, false, false);
+        std::vector<std::string> seen;
+        f->SetOnShow([&](tk::Control&) { seen.push_back("show"); });
+        f->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+            if (m.id == tk::wm::Activate)
+                seen.push_back("activate " + std::to_string(m.wParam));
+            return false;
+        });
+        f->SetVisible(true);
+        EXPECT_TRUE(e->Focused());
+        b.Activate(*f, true); // already active
+        b.Activate(*f, false);
+        EXPECT_EQ(toolkit.FocusedControl(), nullptr);
+        b.Activate(*f, false);
+        b.Activate(*f, true);
+        EXPECT_TRUE(e->Focused()); // the control that had the focus last
+        f->SetVisible(false);
+        f->SetVisible(true);
+        EXPECT_EQ(seen, (std::vector<std::string>{"show", "activate 1", "activate 0", "activate 1",
+                                                  "show", "activate 1"}));
+        f->Destroy();
+    }
 }
 
 TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
