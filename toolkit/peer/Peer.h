@@ -42,7 +42,8 @@ struct State {
     Color back = 0; // resolved background colour
     bool transparent = false;
     std::uint32_t style = 0, exStyle = 0; // ws::, wsx:: words (edges, frame, default button)
-    bool visible = true;                  // the control's own flag (its parent may still be hidden)
+    bool border = false; // a single-line border: the 3D edge was turned off (Control::SetCtl3D)
+    bool visible = true; // the control's own flag (its parent may still be hidden)
     bool enabled = true;
     std::uintptr_t cursor = 0; // a system cursor id, or cursor::Default
     // edit

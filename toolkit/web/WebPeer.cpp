@@ -33,7 +33,7 @@ int DomKind(Kind k) {
 
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
 int EdgeOf(const peer::State& s) {
-    int edge = 0;
+    int edge = s.border ? 1 : 0;
     if (s.exStyle & wsx::DlgModalFrame)
         edge = 4;
     if (s.exStyle & wsx::StaticEdge)

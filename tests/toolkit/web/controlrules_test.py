@@ -64,6 +64,28 @@ class ControlRulesTest(BrowserTest):
                 finally:
                     self.js("ctlprobe.finish();")
 
+    def test_the_page_shows_each_edge_the_table_leaves(self):
+        # (row name, the edge of the box it creates, as the page's data-edge:
+        # 2 sunken, 1 a single-line border)
+        cases = {
+            "a new edit box: 100 x 22, shown, enabled, a tab stop, empty, no limit": "2",
+            "switching the three-dimensional look changes the client area": "1",
+        }
+        names = [row["name"] for row in self.rows]
+        for name, edge in cases.items():
+            with self.subTest(row=name):
+                self.assertIn(name, names)
+                try:
+                    self.assertEqual(self.js("return ctlprobe.begin(arguments[0]);",
+                                             names.index(name)), "")
+                    boxes = self.js("return Array.from(document.querySelectorAll("
+                                    "'#rect-host input.rect-edit')).map(e => e.getAttribute("
+                                    "'data-edge'));")
+                    # The row's box is the one created last.
+                    self.assertEqual(boxes[-1], edge)
+                finally:
+                    self.js("ctlprobe.finish();")
+
 
 if __name__ == "__main__":
     if os.path.exists(rectpage.CHROMIUM) and not os.path.exists(probe_path()):
