@@ -53,12 +53,9 @@ WebPeer::WebPeer(const peer::PeerInit& init)
     const int parentId = parent_ && parent_->kind_ == Kind::Window ? parent_->id_ : 0;
     rectdom_create(id_, DomKind(kind_), parentId);
     Enrol(*this);
-    // What a new element is: shown unless a window, enabled, no edge, a
-    // plain text box. An edit's empty text is not set: a box of the page's
-    // copy of the window keeps what the user typed and where the caret is.
-    pageVisible_ = kind_ == Kind::Window ? 0 : 1;
-    pageEnabled_ = 1;
-    pageEdge_ = pageFlags_ = pageDefault_ = 0;
+    // The element shows the state it starts with. An edit's empty text is
+    // not set: a box of the page's copy of the window keeps what the user
+    // typed and where the caret is.
     const bool blank = kind_ == Kind::Edit && state_.text.empty();
     Apply(peer::aspect::All & ~(blank ? peer::aspect::Text : 0u));
 }

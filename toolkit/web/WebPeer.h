@@ -88,8 +88,10 @@ class WebPeer final : public peer::ControlPeer {
     const char* pageFace_ = nullptr;
     int pagePx_ = -1;
     std::uint8_t pageStyle_ = 0xFF;
-    int pageBack_ = -2, pageText_ = -2, pageEdge_, pageVisible_, pageEnabled_;
-    int pageFlags_, pageDefault_;
+    int pageBack_ = -2, pageText_ = -2; // colours
+    // As a new element is: shown unless a window, enabled, no edge, a plain text box.
+    int pageVisible_ = kind_ == Kind::Window ? 0 : 1;
+    int pageEnabled_ = 1, pageEdge_ = 0, pageFlags_ = 0, pageDefault_ = 0;
 };
 
 } // namespace tk::web
