@@ -1,6 +1,6 @@
-// The headless double of the toolkit and the backend-neutral rules it shares
-// with the FLTK backend (tab order, docking, colours, packing): the controls'
-// unit tests trust this double to report like the platform does.
+// The model on the recording platform, and the platform-neutral rules of the
+// toolkit (tab order, docking, colours, packing): the controls' unit tests
+// trust this pair to report as a platform does.
 #include "toolkit/core/Colors.h"
 #include "toolkit/core/Docking.h"
 #include "toolkit/core/Focus.h"
