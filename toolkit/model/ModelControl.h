@@ -56,7 +56,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
             return 0;
         if (!created_) {
             created_ = true;
-            peer_->Realize();
+            b_.Native([&] { peer_->Realize(); });
         }
         return b_.HandleOf(*this);
     }
@@ -80,13 +80,17 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         Departing();
         alive_ = false;
         visible_ = false;
-        peer_->Destroy();
-        b_.Forget(this);
-        if (ControlTree* p = ControlTree::Of(parent_))
-            std::erase(p->tabList, static_cast<Control*>(this));
-        this->Fire(this->onDestroy_);
-        for (Control* c : children)
-            c->Destroy();
+        // What the platform reports while its windows go reaches the caller
+        // once everything is gone.
+        b_.Native([&] {
+            peer_->Destroy();
+            b_.Forget(this);
+            if (ControlTree* p = ControlTree::Of(parent_))
+                std::erase(p->tabList, static_cast<Control*>(this));
+            this->Fire(this->onDestroy_);
+            for (Control* c : children)
+                c->Destroy();
+        });
         peer_.reset();
     }
 
@@ -147,7 +151,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
             std::erase(kids, static_cast<Control*>(this));
             kids.push_back(this);
         }
-        peer_->Raise();
+        b_.Native([&] { peer_->Raise(); });
     }
 
     // --- look
@@ -188,7 +192,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     }
     void Invalidate() override {
         if (alive_)
-            peer_->Invalidate();
+            b_.Native([&] { peer_->Invalidate(); });
     }
 
     // --- font
@@ -428,7 +432,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         if (!alive_ || !peer_)
             return;
         Fill();
-        peer_->Apply(aspects);
+        b_.Native([&] { peer_->Apply(aspects); });
     }
     // The peer's view of the state, colours resolved.
     void Fill() {
