@@ -144,6 +144,7 @@ void RecordingPeer::Apply(std::uint32_t aspects) {
         Record("SetIcon " + Size(s.icon.width, s.icon.height));
     if (aspects & a::Alpha)
         Record("SetAlpha " + std::to_string(s.alpha));
+    p_.Applied(init_.id, aspects);
 }
 
 void RecordingPeer::Destroy() {
@@ -320,6 +321,7 @@ void RecordingPlatform::SetAppIcon(const Pixels& icon) {
 void RecordingPlatform::Reset() {
     caps_ = {};
     activatesOnShow_ = false;
+    onApply_ = nullptr;
     log_.clear();
     realized_.clear();
     boxes_.clear();

@@ -20,6 +20,9 @@
 //                   goes to the exception handler and never into the platform
 //                   while the loop runs (without a handler the loop ends and
 //                   Run rethrows; outside Run it reaches the caller, a test).
+//                   An event the platform reports from inside a model call
+//                   made for the program (an edit's change notice inside
+//                   SetText) throws to that program call instead.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -224,10 +227,10 @@ struct Capabilities {
     // replaced character, the caret and selection); the model leaves them to
     // it. Otherwise the model applies them through ReplaceSelection.
     bool nativeEditRules = false;
-    // The platform's events come in on stacks of their own, where nothing can
-    // wait (a page's tasks): an exception a handler throws in one reaches the
-    // exception handler from the loop, where the handler's message box can.
-    bool exceptionsOnLoop = false;
+    // The exception handler runs on the loop's own stack, between pumps,
+    // rather than inside the event that threw (a page, whose waits, such as
+    // the report's box, cannot sit inside an event of the browser's).
+    bool exceptionsFromLoop = false;
 };
 
 // What the model hands a new peer.

@@ -44,7 +44,7 @@ class PagePlatform final : public peer::Platform {
     // program's; and the page calls in with its events from tasks of its own.
     peer::Capabilities Caps() const override {
         peer::Capabilities caps;
-        caps.exceptionsOnLoop = true;
+        caps.exceptionsFromLoop = true;
         return caps;
     }
 

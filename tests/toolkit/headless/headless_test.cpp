@@ -1,6 +1,6 @@
-// The headless double of the toolkit and the backend-neutral rules it shares
-// with the FLTK backend (tab order, docking, colours, packing): the controls'
-// unit tests trust this double to report like the platform does.
+// The model on the recording platform, and the platform-neutral rules of the
+// toolkit (tab order, docking, colours, packing): the controls' unit tests
+// trust this pair to report as a platform does.
 #include "toolkit/core/Colors.h"
 #include "toolkit/core/Docking.h"
 #include "toolkit/core/Focus.h"
@@ -557,6 +557,70 @@ TEST_F(Headless, TheSessionEndsOnlyWhenTheShutdownQueryAgrees) {
     b.SessionEnded(*w);
     EXPECT_EQ(gone, 1);
     EXPECT_FALSE(w->Alive());
+}
+
+// An event the platform reports from inside a call the program made throws
+// to that call; the exception handler hears only what came from outside.
+TEST_F(Headless, AnExceptionInsideAProgramsOwnCallReachesThatCall) {
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
+    btn->SetOnClick([](tk::Control&) { throw std::runtime_error("inside"); });
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
+    int handed = 0;
+    toolkit.SetExceptionHandler([&](std::exception_ptr) { ++handed; });
+    b.SetOnApply([&](tk::Control& c, std::uint32_t) {
+        if (&c == e)
+            b.Click(*btn); // reported while the edit shows its text
+    });
+    EXPECT_THROW(e->SetText("x"), std::runtime_error);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(e->GetText(), "x");
+    b.SetOnApply(nullptr);
+    b.Click(*btn);
+    EXPECT_EQ(handed, 1);
+}
+
+// Where the handler runs: inside the event that threw, or from the loop
+// once the event is over (the page); a handler that throws ends the loop.
+TEST_F(Headless, TheExceptionHandlerRunsInTheEventOrFromTheLoop) {
+    struct Row {
+        const char* name;
+        bool fromLoop;
+        bool handlerThrows;
+        std::vector<std::string> seen;
+        bool runThrows;
+    } rows[] = {
+        {"inside the event", false, false, {"handler in event", "next action"}, false},
+        {"from the loop", true, false, {"event over", "handler", "next action"}, false},
+        {"a handler that throws ends the loop", true, true, {"event over", "handler"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        b.Reset();
+        b.SetExceptionsFromLoop(r.fromLoop);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Button* btn = toolkit.NewButton(*f, "OK");
+        btn->SetOnClick([](tk::Control&) { throw std::runtime_error("click"); });
+        std::vector<std::string> seen;
+        bool inEvent = false;
+        toolkit.SetExceptionHandler([&](std::exception_ptr) {
+            seen.push_back(inEvent ? "handler in event" : "handler");
+            if (r.handlerThrows)
+                throw std::logic_error("handler");
+        });
+        b.QueueAction([&] {
+            inEvent = true;
+            b.Click(*btn);
+            inEvent = false;
+            if (r.fromLoop)
+                seen.push_back("event over");
+        });
+        b.QueueAction([&] { seen.push_back("next action"); });
+        if (r.runThrows)
+            EXPECT_THROW(toolkit.App().Run(), std::logic_error);
+        else
+            EXPECT_NO_THROW(toolkit.App().Run());
+        EXPECT_EQ(seen, r.seen);
+    }
 }
 
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
