@@ -57,6 +57,14 @@ WebPeer::WebPeer(const peer::PeerInit& init)
     // not set: a box of the page's copy of the window keeps what the user
     // typed and where the caret is.
     const bool blank = kind_ == Kind::Edit && state_.text.empty();
+    // Labels and buttons take their font first, the others their colours,
+    // as they always did (the order of the properties in the page's copy of
+    // the window).
+    const bool text = kind_ == Kind::Label || kind_ == Kind::Button;
+    if (!text && kind_ != Kind::Window)
+        Place();
+    if (!text)
+        ShowColors();
     Apply(peer::aspect::All & ~(blank ? peer::aspect::Text : 0u));
 }
 
