@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every check of the web build: rectcalc.js against the Linux rectcalc under
-# Node, then each tests/web/*_test.py and the web backend's own
+# Node, then each tests/web/*_test.py and the web platform's own
 # tests/toolkit/web/*_test.py with Debian's /usr/bin/python3 (whose Selenium
 # drives headless Chromium).
 #   tests/web/run-web-tests.sh [LINUX_BUILD] [WEB_BUILD]   (default build, build-web)

@@ -1,4 +1,4 @@
-// The page side of the web backend: the calls into the page's script
+// The page side of the web peer: the calls into the page's script
 // (WebDom.js) that make, place and change the DOM elements of the controls,
 // and the entry points the page calls back with browser events.
 // Texts cross here as UTF-8; everything else is plain numbers.

@@ -1,4 +1,4 @@
-// The page side of the web backend: the DOM elements of the controls, the
+// The page side of the web peer: the DOM elements of the controls, the
 // browser events handed to the program, the report box, the live region and
 // the waits of the program's loop. Linked into the page by emcc --js-library.
 mergeInto(LibraryManager.library, {

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The shared control table (tests/toolkit/shared/ControlRuleTable.h) against
-the web backend: ctlprobe.html shows the table's window and runs a row's
+the web peer: ctlprobe.html shows the table's window and runs a row's
 steps inside the page (window.ctlprobe); the test types the row's letters
 through the browser as a user would, waits until the end message went
 through the program's loop and the handlers heard what the row says, and

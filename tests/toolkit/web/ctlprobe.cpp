@@ -1,5 +1,5 @@
 // ctlprobe.html: the shared control table (tests/toolkit/shared/ControlRuleTable.h)
-// against the web backend, for tests/toolkit/web/controlrules_test.py. The page shows
+// against the web peer, for tests/toolkit/web/controlrules_test.py. The page shows
 // the table's window and gives the browser test window.ctlprobe:
 //   rows()     the rows as JSON: name, typed, heard, answers
 //   begin(i)   runs row i's steps; answers what was wrong with one, or ""

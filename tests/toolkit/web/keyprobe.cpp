@@ -1,5 +1,5 @@
 // keyprobe.html: the shared key-rule table (tests/toolkit/shared/KeyRuleTable.h)
-// against the web backend, for tests/toolkit/web/keyrules_test.py. The page shows the
+// against the web peer, for tests/toolkit/web/keyrules_test.py. The page shows the
 // table's window and gives the browser test window.keyprobe:
 //   rows()      the rows as JSON: name, start, keys {vk, ch, shift}, expected
 //   focus(i)    asks for the focus on row i's start control; answers whether
