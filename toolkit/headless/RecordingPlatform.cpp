@@ -73,13 +73,13 @@ void RecordingCanvas::FillRect(const Rect& r, Color color) {
 }
 
 void RecordingCanvas::SetStretchMode(int mode) {
-    mode_ = mode;
+    CanvasBase::SetStretchMode(mode);
     ops_.push_back({PaintOp::What::StretchMode, {}, 0, mode, nullptr});
 }
 
 void RecordingCanvas::StretchDraw(const Bitmap& bitmap, const Rect& r) {
     if (!bitmap.Empty())
-        ops_.push_back({PaintOp::What::Stretch, r, 0, mode_, &bitmap});
+        ops_.push_back({PaintOp::What::Stretch, r, 0, StretchMode(), &bitmap});
 }
 
 void RecordingCanvas::Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) {

@@ -35,21 +35,17 @@ struct PaintOp {
     const Bitmap* bitmap = nullptr;
 };
 
-class RecordingCanvas final : public Canvas {
+// Records what is drawn; no mode is in force until one is set (0).
+class RecordingCanvas final : public peer::CanvasBase {
   public:
-    RecordingCanvas(std::int32_t w, std::int32_t h) : w_(w), h_(h) {}
-    std::int32_t Width() const override { return w_; }
-    std::int32_t Height() const override { return h_; }
+    RecordingCanvas(std::int32_t w, std::int32_t h) : CanvasBase(w, h, 0) {}
     void FillRect(const Rect& r, Color color) override;
     void SetStretchMode(int mode) override;
-    int StretchMode() const override { return mode_; }
     void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
     void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
     const std::vector<PaintOp>& Ops() const { return ops_; }
 
   private:
-    std::int32_t w_, h_;
-    int mode_ = 0;
     std::vector<PaintOp> ops_;
 };
 
