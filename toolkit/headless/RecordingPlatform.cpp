@@ -100,6 +100,10 @@ void RecordingPeer::Record(const std::string& what) {
     p_.Record(KindName(init_.kind) + "#" + std::to_string(init_.id) + " " + what);
 }
 
+Handle RecordingPeer::NativeHandle() const {
+    return p_.NativeHandles() && p_.Realized(init_.id) ? 0x10000u + init_.id : 0;
+}
+
 void RecordingPeer::Realize() {
     p_.MarkRealized(init_.id);
     Record("CreateHandle");
@@ -321,6 +325,7 @@ void RecordingPlatform::SetAppIcon(const Pixels& icon) {
 void RecordingPlatform::Reset() {
     caps_ = {};
     activatesOnShow_ = false;
+    nativeHandles_ = false;
     onApply_ = nullptr;
     log_.clear();
     realized_.clear();

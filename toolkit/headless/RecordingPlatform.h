@@ -62,6 +62,7 @@ class RecordingPlatform;
 class RecordingPeer final : public peer::ControlPeer {
   public:
     RecordingPeer(RecordingPlatform& p, const peer::PeerInit& init);
+    Handle NativeHandle() const override;
     void Realize() override;
     void Apply(std::uint32_t aspects) override;
     void Destroy() override;
@@ -137,6 +138,10 @@ class RecordingPlatform final : public peer::Platform {
     void SetActivatesOnShow(bool on) { activatesOnShow_ = on; }
     // The exception handler runs from the loop, as on the page.
     void SetExceptionsFromLoop(bool on) { caps_.exceptionsFromLoop = on; }
+    // Whether a realized control has a native handle of its own (0x10000 +
+    // its number), as an HWND, rather than none.
+    void SetNativeHandles(bool on) { nativeHandles_ = on; }
+    bool NativeHandles() const { return nativeHandles_; }
     // Runs inside every Apply, after its lines: a platform that reports
     // something while it shows a change (the peer's number, the aspects).
     void SetOnApply(std::function<void(std::uint32_t, std::uint32_t)> h) {
@@ -152,6 +157,7 @@ class RecordingPlatform final : public peer::Platform {
   private:
     peer::Capabilities caps_;
     bool activatesOnShow_ = false;
+    bool nativeHandles_ = false;
     std::function<void(std::uint32_t, std::uint32_t)> onApply_;
     std::vector<std::string> log_;
     std::set<std::uint32_t> realized_;

@@ -623,6 +623,35 @@ TEST_F(Headless, TheExceptionHandlerRunsInTheEventOrFromTheLoop) {
     }
 }
 
+// A handle is the platform's own where it has one, else the model's number;
+// either finds the control again while it lives, and only then.
+TEST_F(Headless, HandlesFindTheControlWhileItLives) {
+    for (const bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native handles" : "the model's numbers");
+        b.Reset();
+        b.SetNativeHandles(native);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Edit* e = toolkit.NewEdit(*f, false, false);
+        const tk::Handle h = e->GetHandle();
+        EXPECT_EQ(h, native ? 0x10000u + 2 : 2u);
+        EXPECT_EQ(toolkit.FromHandle(h), e);
+        EXPECT_EQ(toolkit.FromHandle(native ? 2 : 0x10002), nullptr);
+        EXPECT_EQ(toolkit.FromHandle(0), nullptr);
+        std::vector<std::uint32_t> got;
+        e->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+            got.push_back(m.id);
+            return false;
+        });
+        toolkit.PostTo(h, 0x8001, 0, 0);
+        toolkit.PostTo(h + 1, 0x8002, 0, 0); // nobody's: ignored
+        toolkit.App().Run();
+        EXPECT_EQ(got, std::vector<std::uint32_t>{0x8001});
+        e->Destroy();
+        EXPECT_EQ(toolkit.FromHandle(h), nullptr);
+        EXPECT_EQ(e->GetHandle(), 0u);
+    }
+}
+
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
     auto once = toolkit.NewTimer();
     auto every = toolkit.NewTimer();
