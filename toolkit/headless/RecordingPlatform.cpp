@@ -104,6 +104,10 @@ Handle RecordingPeer::NativeHandle() const {
     return p_.NativeHandles() && p_.Realized(init_.id) ? 0x10000u + init_.id : 0;
 }
 
+Rect RecordingPeer::FrameInsets() const {
+    return init_.kind == Kind::Window ? p_.WindowFrame() : Rect{};
+}
+
 void RecordingPeer::Realize() {
     p_.MarkRealized(init_.id);
     Record("CreateHandle");
@@ -326,6 +330,7 @@ void RecordingPlatform::Reset() {
     caps_ = {};
     activatesOnShow_ = false;
     nativeHandles_ = false;
+    windowFrame_ = {};
     onApply_ = nullptr;
     log_.clear();
     realized_.clear();

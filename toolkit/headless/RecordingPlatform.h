@@ -63,6 +63,7 @@ class RecordingPeer final : public peer::ControlPeer {
   public:
     RecordingPeer(RecordingPlatform& p, const peer::PeerInit& init);
     Handle NativeHandle() const override;
+    Rect FrameInsets() const override;
     void Realize() override;
     void Apply(std::uint32_t aspects) override;
     void Destroy() override;
@@ -142,6 +143,9 @@ class RecordingPlatform final : public peer::Platform {
     // its number), as an HWND, rather than none.
     void SetNativeHandles(bool on) { nativeHandles_ = on; }
     bool NativeHandles() const { return nativeHandles_; }
+    // The frame of every top-level window, per side (none at start).
+    void SetWindowFrame(const Rect& insets) { windowFrame_ = insets; }
+    const Rect& WindowFrame() const { return windowFrame_; }
     // Runs inside every Apply, after its lines: a platform that reports
     // something while it shows a change (the peer's number, the aspects).
     void SetOnApply(std::function<void(std::uint32_t, std::uint32_t)> h) {
@@ -158,6 +162,7 @@ class RecordingPlatform final : public peer::Platform {
     peer::Capabilities caps_;
     bool activatesOnShow_ = false;
     bool nativeHandles_ = false;
+    Rect windowFrame_;
     std::function<void(std::uint32_t, std::uint32_t)> onApply_;
     std::vector<std::string> log_;
     std::set<std::uint32_t> realized_;

@@ -652,6 +652,30 @@ TEST_F(Headless, HandlesFindTheControlWhileItLives) {
     }
 }
 
+// The client area is the bounds less the platform's frame; a child's screen
+// position adds up its window's client origin and the places inside it.
+TEST_F(Headless, TheClientAreaIsTheBoundsLessTheFrame) {
+    b.SetWindowFrame({4, 24, 4, 4}); // left, title bar, right, bottom
+    tk::Window* f = toolkit.NewWindow(nullptr, "f");
+    f->SetPosition(100, 50);
+    f->SetClientSize(300, 200);
+    EXPECT_EQ(f->Bounds(), (tk::Rect{100, 50, 408, 278}));
+    EXPECT_EQ(f->ClientWidth(), 300);
+    EXPECT_EQ(f->ClientHeight(), 200);
+    tk::PaintBox* p = toolkit.NewPaintBox(*f);
+    p->SetPosition(10, 20);
+    tk::Edit* e = toolkit.NewEdit(*p, false, false);
+    e->SetPosition(1, 2);
+    std::int32_t x = 5, y = 6;
+    e->ClientToScreen(x, y);
+    EXPECT_EQ(x, 100 + 4 + 10 + 1 + 5);
+    EXPECT_EQ(y, 50 + 24 + 20 + 2 + 6);
+    e->SetDock(tk::Dock::Client); // docking fills the client area, not the bounds
+    p->SetDock(tk::Dock::Client);
+    EXPECT_EQ(p->Bounds(), (tk::Rect{0, 0, 300, 200}));
+    EXPECT_EQ(e->Bounds(), (tk::Rect{0, 0, 300, 200}));
+}
+
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
     auto once = toolkit.NewTimer();
     auto every = toolkit.NewTimer();
