@@ -54,26 +54,22 @@ class PageBitmap final : public Bitmap {
     mutable std::vector<Cached> cache_;
 };
 
-class PageCanvas final : public Canvas {
+class PageCanvas final : public peer::CanvasBase {
   public:
-    PageCanvas(int id, int w, int h) : id_(id), w_(w), h_(h) {}
-    std::int32_t Width() const override { return w_; }
-    std::int32_t Height() const override { return h_; }
+    PageCanvas(int id, int w, int h) : CanvasBase(w, h), id_(id) {}
     void FillRect(const Rect& r, Color color) override {
         if (r.Width() <= 0 || r.Height() <= 0)
             return;
         const auto rgb = static_cast<int>(PageRgb(core::ResolveColorValue(color)));
         rectdom_canvas_fill(id_, r.left, r.top, r.Width(), r.Height(), rgb);
     }
-    void SetStretchMode(int mode) override { mode_ = mode; }
-    int StretchMode() const override { return mode_; }
     void StretchDraw(const Bitmap& bitmap, const Rect& r) override {
         const auto* bm = dynamic_cast<const PageBitmap*>(&bitmap);
         if (!bm || bm->Empty() || r.Width() <= 0 || r.Height() <= 0)
             return;
-        const auto& rgba =
-            bm->Scaled(r.Width(), r.Height(),
-                       mode_ == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor);
+        const auto& rgba = bm->Scaled(r.Width(), r.Height(),
+                                      StretchMode() == stretch::HalfTone ? stretch::HalfTone
+                                                                         : stretch::ColorOnColor);
         if (!rgba.empty())
             rectdom_canvas_pixels(id_, r.left, r.top, r.Width(), r.Height(), rgba.data());
     }
@@ -82,8 +78,7 @@ class PageCanvas final : public Canvas {
     }
 
   private:
-    int id_, w_, h_;
-    int mode_ = stretch::ColorOnColor;
+    int id_;
 };
 
 // The page's icon as an .ico file: the browser takes it as it is.
