@@ -260,11 +260,6 @@ struct PressSpan {
 };
 } // namespace
 
-void WebPeer::Press() {
-    PressSpan span(true);
-    events_.Clicked();
-}
-
 bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
     if (!alive_)
         return false;
@@ -302,15 +297,14 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
     case DomEvent::Leave:
         events_.MouseLeave();
         return false;
-    case DomEvent::Click:
-        if (kind_ == Kind::Window || !state_.enabled)
-            return kind_ == Kind::Button;
-        if (kind_ == Kind::Button) {
-            Press();
-            return true;
+    case DomEvent::Click: {
+        const bool button = kind_ == Kind::Button;
+        if (kind_ != Kind::Window && state_.enabled) {
+            PressSpan span(button);
+            events_.Clicked();
         }
-        events_.Clicked();
-        return false;
+        return button;
+    }
     case DomEvent::Focus:
         events_.FocusIn();
         return false;
@@ -323,15 +317,19 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         const std::int32_t key = core::KeyOrPacket(a, c != 0);
         if (key == 0)
             return false;
-        // Space on a button presses it (the model's key rules).
-        PressSpan span(kind_ == Kind::Button);
-        const peer::KeyLeft left = events_.KeyDown(key, ch, static_cast<std::uint32_t>(b));
+        // A handler may destroy the control, and this peer with it: what the
+        // rest needs is taken first (the model's side and state stay).
+        const bool button = kind_ == Kind::Button;
+        peer::Events& events = events_;
+        const peer::State& state = state_;
+        PressSpan span(button); // Space on a button presses it (the model's key rules)
+        const peer::KeyLeft left = events.KeyDown(key, ch, static_cast<std::uint32_t>(b));
         if (!left.own || (ch != 0 && left.ch == 0))
             return true; // the rules took the key, or a hook ate its character
-        if (kind_ != Kind::Button)
+        if (!button)
             return false; // the browser edits: caret keys, typing, copy and paste
-        if (left.key == vk::Return && state_.isDefault && state_.enabled)
-            events_.Clicked();         // on the key going down, as the Linux window does
+        if (left.key == vk::Return && state.isDefault && state.enabled)
+            events.Clicked();          // on the key going down, as the Linux window does
         return left.key == vk::Return; // the browser would click it
     }
     case DomEvent::KeyUp:

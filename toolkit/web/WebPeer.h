@@ -72,8 +72,6 @@ class WebPeer final : public peer::ControlPeer {
     void ShowVisible();
     void ClientToScreen(int& x, int& y) const;
     MouseData Mouse(int button, int x, int y) const;
-    // A press of a button: the page announces the boxes the program filled meanwhile.
-    void Press();
 
     peer::Events& events_;
     const peer::State& state_;
