@@ -20,30 +20,6 @@ Backend& CreateBackend() {
 
 namespace tk::model {
 
-namespace {
-// Reaches the model's part of any of its controls.
-template <class F> void Visit(const Control& c, F&& f) {
-    Control& m = const_cast<Control&>(c);
-    switch (c.GetKind()) {
-    case Kind::Window:
-        f(static_cast<MControl<Window>&>(static_cast<Window&>(m)));
-        break;
-    case Kind::Edit:
-        f(static_cast<MControl<Edit>&>(static_cast<Edit&>(m)));
-        break;
-    case Kind::Label:
-        f(static_cast<MControl<Label>&>(static_cast<Label&>(m)));
-        break;
-    case Kind::Button:
-        f(static_cast<MControl<Button>&>(static_cast<Button&>(m)));
-        break;
-    case Kind::PaintBox:
-        f(static_cast<MControl<PaintBox>&>(static_cast<PaintBox&>(m)));
-        break;
-    }
-}
-} // namespace
-
 ModelBackend& ModelBackend::Get() {
     static ModelBackend backend(peer::CreatePlatform());
     return backend;
@@ -65,10 +41,10 @@ void ModelBackend::Reset() {
     running_ = quit_ = false;
 }
 
-template <class T> T* ModelBackend::Adopt(std::unique_ptr<T> c) {
-    T* raw = c.get();
+Control* ModelBackend::Adopt(std::unique_ptr<Control> c) {
+    Control* raw = c.get();
     controls_.push_back(std::move(c));
-    Visit(*raw, [&](auto& m) { m.Attach(static_cast<std::uint32_t>(controls_.size())); });
+    ModelOf(*raw).Attach(static_cast<std::uint32_t>(controls_.size()));
     return raw;
 }
 
@@ -81,7 +57,7 @@ void NeedAlive(const Control* parent, const char* what) {
 
 Window* ModelBackend::NewWindow(Control* parent, const Text& title) {
     NeedAlive(parent, "NewWindow");
-    auto* w = Adopt<Window>(std::make_unique<MWindow>(*this, parent, title));
+    auto* w = static_cast<Window*>(Adopt(std::make_unique<MWindow>(*this, parent, title)));
     if (!mainWindow_)
         mainWindow_ = w;
     return w;
@@ -89,22 +65,22 @@ Window* ModelBackend::NewWindow(Control* parent, const Text& title) {
 
 Edit* ModelBackend::NewEdit(Control& parent, bool password, bool readOnly) {
     NeedAlive(&parent, "NewEdit");
-    return Adopt(MakeEdit(*this, parent, password, readOnly));
+    return static_cast<Edit*>(Adopt(MakeEdit(*this, parent, password, readOnly)));
 }
 
 Label* ModelBackend::NewLabel(Control& parent, const Text& text) {
     NeedAlive(&parent, "NewLabel");
-    return Adopt(MakeLabel(*this, parent, text));
+    return static_cast<Label*>(Adopt(MakeLabel(*this, parent, text)));
 }
 
 Button* ModelBackend::NewButton(Control& parent, const Text& caption) {
     NeedAlive(&parent, "NewButton");
-    return Adopt(MakeButton(*this, parent, caption));
+    return static_cast<Button*>(Adopt(MakeButton(*this, parent, caption)));
 }
 
 PaintBox* ModelBackend::NewPaintBox(Control& parent) {
     NeedAlive(&parent, "NewPaintBox");
-    return Adopt(MakePaintBox(*this, parent));
+    return static_cast<PaintBox*>(Adopt(MakePaintBox(*this, parent)));
 }
 
 Color ModelBackend::ResolveColor(Color color) const {
@@ -136,9 +112,7 @@ std::uint32_t ModelBackend::IdOf(const Control& c) const {
 }
 
 peer::ControlPeer* ModelBackend::PeerOf(const Control& c) const {
-    peer::ControlPeer* p = nullptr;
-    Visit(c, [&](auto& m) { p = m.Peer(); });
-    return p;
+    return ModelOf(c).Peer();
 }
 
 Handle ModelBackend::HandleOf(const Control& c) const {
@@ -180,11 +154,11 @@ void ModelBackend::SetFocusTo(Control* c, bool native) {
     if (peer::ControlPeer* p = native && c ? PeerOf(*c) : nullptr)
         Native([&] { p->Focus(); });
     if (old && old->Alive())
-        Visit(*old, [&](auto& m) { m.Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0); });
+        ModelOf(*old).Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0);
     if (c && focused_ == c && c->Alive()) {
         if (auto* w = core::WindowMemory::Of(c))
             w->FocusEntered(*c);
-        Visit(*c, [&](auto& m) { m.Notice(wm::SetFocus, old ? HandleOf(*old) : 0, 0); });
+        ModelOf(*c).Notice(wm::SetFocus, old ? HandleOf(*old) : 0, 0);
     }
 }
 

@@ -107,7 +107,7 @@ class ModelBackend final : public Backend {
     void QuitLoop();
 
   private:
-    template <class T> T* Adopt(std::unique_ptr<T> c);
+    Control* Adopt(std::unique_ptr<Control> c);
     void Caught(std::exception_ptr e);
     void LoopCaught(std::exception_ptr e);
     void EndWith(std::exception_ptr e);

@@ -3,7 +3,7 @@
 // others (ModelControls.cpp).
 #pragma once
 
-#include "toolkit/model/ModelRoutes.h"
+#include "toolkit/model/ModelControl.h"
 
 #include <memory>
 
