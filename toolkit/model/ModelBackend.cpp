@@ -182,6 +182,28 @@ void ModelBackend::Forget(Control* c) {
         QuitLoop();
 }
 
+void ModelBackend::GuardCall(Call call, void* fn) {
+    try {
+        call(fn);
+    } catch (...) {
+        Caught(std::current_exception());
+    }
+}
+
+void ModelBackend::NativeCall(Call call, void* fn) {
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    };
+    {
+        ++syncDepth_;
+        Depth depth{syncDepth_};
+        call(fn);
+    }
+    if (syncDepth_ == 0 && syncPending_)
+        std::rethrow_exception(std::exchange(syncPending_, nullptr));
+}
+
 void ModelBackend::Caught(std::exception_ptr e) {
     if (syncDepth_ > 0) {
         if (!syncPending_)

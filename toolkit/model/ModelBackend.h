@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -69,29 +70,11 @@ class ModelBackend final : public Backend {
     // Runs what came from outside (an event, a timer, a posted message): an
     // exception goes to the exception handler; without one the running loop
     // ends and Run rethrows it; outside the loop it reaches the caller.
-    template <class Fn> void Guard(Fn&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            Caught(std::current_exception());
-        }
-    }
+    template <class Fn> void Guard(Fn&& fn) { GuardCall(&CallOf<Fn>, AddressOf(fn)); }
     // Runs a call on a peer made for the program: an exception a handler
     // throws inside it, from an event the platform reports meanwhile,
     // reaches the caller once the call is done.
-    template <class Fn> void Native(Fn&& fn) {
-        struct Depth {
-            int& d;
-            ~Depth() { --d; }
-        };
-        {
-            ++syncDepth_;
-            Depth depth{syncDepth_};
-            fn();
-        }
-        if (syncDepth_ == 0 && syncPending_)
-            std::rethrow_exception(std::exchange(syncPending_, nullptr));
-    }
+    template <class Fn> void Native(Fn&& fn) { NativeCall(&CallOf<Fn>, AddressOf(fn)); }
     // Moves the keyboard focus inside the model (kill-focus before set-focus);
     // `native` also moves the platform's focus.
     void SetFocusTo(Control* c, bool native = true);
@@ -111,6 +94,8 @@ class ModelBackend final : public Backend {
     void Caught(std::exception_ptr e);
     void LoopCaught(std::exception_ptr e);
     void EndWith(std::exception_ptr e);
+    // Inline: the loop's wait is inside it, and the page resumes only the
+    // functions named in toolkit/web/wait-paths.txt.
     template <class Fn> void LoopGuard(Fn&& fn) {
         try {
             fn();
@@ -118,6 +103,16 @@ class ModelBackend final : public Backend {
             LoopCaught(std::current_exception());
         }
     }
+
+    // The guards' bodies, once: a call given as a plain function and its
+    // closure, so that no caller's lambda brings a copy of the handling.
+    using Call = void (*)(void*);
+    template <class Fn> static void CallOf(void* fn) { (*static_cast<std::remove_reference_t<Fn>*>(fn))(); }
+    template <class Fn> static void* AddressOf(Fn& fn) {
+        return const_cast<void*>(static_cast<const void*>(std::addressof(fn)));
+    }
+    void GuardCall(Call call, void* fn);
+    void NativeCall(Call call, void* fn);
 
     peer::Platform& platform_;
     std::vector<std::unique_ptr<Control>> controls_;
