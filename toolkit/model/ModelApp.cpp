@@ -192,7 +192,7 @@ void ModelBackend::RunLoop() {
             break;
         if (!posted_.empty()) {
             Posted p = posted_.front();
-            posted_.pop_front();
+            posted_.erase(posted_.begin());
             LoopGuard([&] { p.target->Send(p.id, p.wParam, p.lParam); });
         } else {
             LoopGuard([&] { platform_.Pump(true); });

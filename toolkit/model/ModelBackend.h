@@ -7,7 +7,6 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/peer/Peer.h"
 
-#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -132,7 +131,7 @@ class ModelBackend final : public Backend {
         std::uintptr_t wParam;
         std::intptr_t lParam;
     };
-    std::deque<Posted> posted_;
+    std::vector<Posted> posted_; // a short queue: a vector is enough
     bool running_ = false;
     bool quit_ = false;
 };

@@ -25,12 +25,7 @@ MBase& ModelOf(const Control& c) {
 }
 
 MBase::MBase(ModelBackend& b, Control& self, Control* parent, Kind kind)
-    : self_(self), b_(b), parent_(parent), kind_(kind) {
-    if (ControlTree* p = ControlTree::Of(parent_)) {
-        p->children.push_back(&self_);
-        p->tabList.push_back(&self_);
-    }
-}
+    : self_(self), b_(b), parent_(parent), kind_(kind) {}
 
 MBase::~MBase() = default;
 
@@ -42,6 +37,12 @@ void MBase::Store(Notify& slot, Notify&& h) noexcept { slot = std::move(h); }
 void MBase::Store(PaintHandler& slot, PaintHandler&& h) noexcept { slot = std::move(h); }
 
 void MBase::Attach(std::uint32_t id) {
+    // Linked into the parent only once the kind's constructor is done: a
+    // control that failed to construct is never among its parent's children.
+    if (ControlTree* p = ControlTree::Of(parent_)) {
+        p->children.push_back(&self_);
+        p->tabList.push_back(&self_);
+    }
     Fill();
     peer::PeerInit init;
     init.kind = kind_;
