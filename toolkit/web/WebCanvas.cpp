@@ -87,21 +87,19 @@ std::vector<std::uint8_t> IconFile(const Pixels& icon) {
     const auto h = static_cast<std::uint32_t>(icon.height);
     const std::uint32_t maskRow = (w + 31) / 32 * 4; // the AND mask: all opaque
     const std::uint32_t image = 40 + w * h * 4 + maskRow * h;
-    std::vector<std::uint8_t> f;
-    f.reserve(22 + image);
-    auto put = [&f](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    put(0, 2), put(1, 2), put(1, 2); // an icon file of one image
-    put(w >= 256 ? 0 : w, 1), put(h >= 256 ? 0 : h, 1), put(0, 2), put(1, 2), put(32, 2);
-    put(image, 4), put(22, 4);
-    put(40, 4), put(w, 4), put(2 * h, 4), put(1, 2), put(32, 2); // the image's header
-    put(0, 4), put(w * h * 4 + maskRow * h, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    // The headers as (value, bytes) little-endian fields, written by one loop.
+    const std::uint32_t fields[][2] = {
+        {0, 2}, {1, 2}, {1, 2}, // an icon file of one image
+        {w >= 256 ? 0 : w, 1}, {h >= 256 ? 0 : h, 1}, {0, 2}, {1, 2}, {32, 2}, {image, 4}, {22, 4},
+        {40, 4}, {w, 4}, {2 * h, 4}, {1, 2}, {32, 2}, // the image's header
+        {0, 4}, {w * h * 4 + maskRow * h, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}};
+    std::vector<std::uint8_t> f(22 + image, 0);
+    std::size_t at = 0;
+    for (const auto& [v, bytes] : fields)
+        for (std::uint32_t i = 0; i < bytes; ++i)
+            f[at++] = static_cast<std::uint8_t>(v >> (8 * i));
     // The pixels are written in place: a call per pixel costs the page a trip
     // through its exception trampolines.
-    std::size_t at = f.size();
-    f.resize(22 + image, 0);
     for (std::uint32_t y = h; y-- > 0;) { // rows bottom-up, opaque
         const std::uint8_t* row = icon.bgra.data() + static_cast<std::size_t>(y) * w * 4;
         for (std::uint32_t x = 0; x < w; ++x, at += 4) {
