@@ -106,7 +106,9 @@ class ModelBackend final : public Backend {
     // The guards' bodies, once: a call given as a plain function and its
     // closure, so that no caller's lambda brings a copy of the handling.
     using Call = void (*)(void*);
-    template <class Fn> static void CallOf(void* fn) { (*static_cast<std::remove_reference_t<Fn>*>(fn))(); }
+    template <class Fn> static void CallOf(void* fn) {
+        (*static_cast<std::remove_reference_t<Fn>*>(fn))();
+    }
     template <class Fn> static void* AddressOf(Fn& fn) {
         return const_cast<void*>(static_cast<const void*>(std::addressof(fn)));
     }

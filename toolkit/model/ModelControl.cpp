@@ -29,12 +29,24 @@ MBase::MBase(ModelBackend& b, Control& self, Control* parent, Kind kind)
 
 MBase::~MBase() = default;
 
-void MBase::Store(MessageHandler& slot, MessageHandler&& h) noexcept { slot = std::move(h); }
-void MBase::Store(MouseHandler& slot, MouseHandler&& h) noexcept { slot = std::move(h); }
-void MBase::Store(KeyHandler& slot, KeyHandler&& h) noexcept { slot = std::move(h); }
-void MBase::Store(CharHandler& slot, CharHandler&& h) noexcept { slot = std::move(h); }
-void MBase::Store(Notify& slot, Notify&& h) noexcept { slot = std::move(h); }
-void MBase::Store(PaintHandler& slot, PaintHandler&& h) noexcept { slot = std::move(h); }
+void MBase::Store(MessageHandler& slot, MessageHandler&& h) noexcept {
+    slot = std::move(h);
+}
+void MBase::Store(MouseHandler& slot, MouseHandler&& h) noexcept {
+    slot = std::move(h);
+}
+void MBase::Store(KeyHandler& slot, KeyHandler&& h) noexcept {
+    slot = std::move(h);
+}
+void MBase::Store(CharHandler& slot, CharHandler&& h) noexcept {
+    slot = std::move(h);
+}
+void MBase::Store(Notify& slot, Notify&& h) noexcept {
+    slot = std::move(h);
+}
+void MBase::Store(PaintHandler& slot, PaintHandler&& h) noexcept {
+    slot = std::move(h);
+}
 
 void MBase::Attach(std::uint32_t id) {
     // Linked into the parent only once the kind's constructor is done: a
@@ -207,7 +219,9 @@ void MBase::Place(const Rect& want, std::uint32_t flags, bool show) {
 // ---------------------------------------------------------------------------
 // Look, font and text
 
-void MBase::SetColor(Color color) { Set(color_, color, peer::aspect::Colors); }
+void MBase::SetColor(Color color) {
+    Set(color_, color, peer::aspect::Colors);
+}
 
 void MBase::SetCtl3D(bool on) {
     if (!alive_ || on == ctl3d_)
@@ -222,7 +236,9 @@ void MBase::SetCtl3D(bool on) {
         Fire(onResize_);
 }
 
-void MBase::SetTransparent(bool on) { Set(transparent_, on, peer::aspect::Colors); }
+void MBase::SetTransparent(bool on) {
+    Set(transparent_, on, peer::aspect::Colors);
+}
 
 void MBase::SetCursor(std::uintptr_t id) {
     Set(cursor_, core::IsSystemCursor(id) ? id : cursor::Default, peer::aspect::Cursor);
@@ -253,7 +269,9 @@ void MBase::CopyFontFrom(const Control& other) {
         FontChanged();
 }
 
-void MBase::SetFontColor(Color color) { Set(font_.color, color, peer::aspect::Colors); }
+void MBase::SetFontColor(Color color) {
+    Set(font_.color, color, peer::aspect::Colors);
+}
 
 void MBase::SetFontStyle(std::uint8_t style) {
     if (Set(font_.style, style, peer::aspect::Font))
@@ -364,7 +382,9 @@ void MBase::SetFocus() {
         b_.SetFocusTo(&self_);
 }
 
-bool MBase::Focused() const { return alive_ && b_.FocusedControl() == &self_; }
+bool MBase::Focused() const {
+    return alive_ && b_.FocusedControl() == &self_;
+}
 
 void MBase::CaptureMouse() {
     if (alive_)
@@ -415,11 +435,21 @@ bool MBase::Contains(const Control* c) const {
 void MBase::Mouse(const MouseHandler& h, const MouseData& m) {
     Run([&] { Fire(h, m); });
 }
-void MBase::MouseDown(const MouseData& m) { Mouse(onMouseDown_, m); }
-void MBase::MouseUp(const MouseData& m) { Mouse(onMouseUp_, m); }
-void MBase::MouseMove(const MouseData& m) { Mouse(onMouseMove_, m); }
-void MBase::MouseWheel(const MouseData& m) { Mouse(onMouseWheel_, m); }
-void MBase::MouseDblClick(const MouseData& m) { Mouse(onMouseDblClick_, m); }
+void MBase::MouseDown(const MouseData& m) {
+    Mouse(onMouseDown_, m);
+}
+void MBase::MouseUp(const MouseData& m) {
+    Mouse(onMouseUp_, m);
+}
+void MBase::MouseMove(const MouseData& m) {
+    Mouse(onMouseMove_, m);
+}
+void MBase::MouseWheel(const MouseData& m) {
+    Mouse(onMouseWheel_, m);
+}
+void MBase::MouseDblClick(const MouseData& m) {
+    Mouse(onMouseDblClick_, m);
+}
 
 void MBase::MouseEnter() {
     Run([&] { Fire(onMouseEnter_); });
@@ -465,7 +495,9 @@ void MBase::CloseRequested() {
     Run([&] { Send(wm::Close, 0, 0); });
 }
 
-bool MBase::SessionEnding() { return b_.QueryShutdown(); }
+bool MBase::SessionEnding() {
+    return b_.QueryShutdown();
+}
 
 void MBase::SessionEnded() {
     b_.Guard([&] { b_.App().Terminate(); });

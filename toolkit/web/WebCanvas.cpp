@@ -5,6 +5,7 @@
 #include "toolkit/web/WebPeer.h"
 
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -87,17 +88,23 @@ std::vector<std::uint8_t> IconFile(const Pixels& icon) {
     const auto h = static_cast<std::uint32_t>(icon.height);
     const std::uint32_t maskRow = (w + 31) / 32 * 4; // the AND mask: all opaque
     const std::uint32_t image = 40 + w * h * 4 + maskRow * h;
-    // The headers as (value, bytes) little-endian fields, written by one loop.
-    const std::uint32_t fields[][2] = {
-        {0, 2}, {1, 2}, {1, 2}, // an icon file of one image
-        {w >= 256 ? 0 : w, 1}, {h >= 256 ? 0 : h, 1}, {0, 2}, {1, 2}, {32, 2}, {image, 4}, {22, 4},
-        {40, 4}, {w, 4}, {2 * h, 4}, {1, 2}, {32, 2}, // the image's header
-        {0, 4}, {w * h * 4 + maskRow * h, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}};
+    // The headers as pairs of a value and its size in bytes, little-endian,
+    // written by one loop: the file's header and its one image's entry (22
+    // bytes), then the image's own header (40 bytes).
+    const std::uint32_t wb = w >= 256 ? 0 : w, hb = h >= 256 ? 0 : h;
+    const std::uint32_t bits = w * h * 4 + maskRow * h;
+    // clang-format off
+    const std::uint32_t fields[] = {
+        0, 2,  1, 2,  1, 2,                                 // an icon file of one image
+        wb, 1,  hb, 1,  0, 2,  1, 2,  32, 2,  image, 4,  22, 4, // its entry
+        40, 4,  w, 4,  2 * h, 4,  1, 2,  32, 2,             // the image's header
+        0, 4,  bits, 4,  0, 4,  0, 4,  0, 4,  0, 4};
+    // clang-format on
     std::vector<std::uint8_t> f(22 + image, 0);
     std::size_t at = 0;
-    for (const auto& [v, bytes] : fields)
-        for (std::uint32_t i = 0; i < bytes; ++i)
-            f[at++] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (std::size_t k = 0; k < std::size(fields); k += 2)
+        for (std::uint32_t i = 0; i < fields[k + 1]; ++i)
+            f[at++] = static_cast<std::uint8_t>(fields[k] >> (8 * i));
     // The pixels are written in place: a call per pixel costs the page a trip
     // through its exception trampolines.
     for (std::uint32_t y = h; y-- > 0;) { // rows bottom-up, opaque
