@@ -207,22 +207,22 @@ void ModelBackend::NativeCall(Call call, void* fn) {
 void ModelBackend::Caught(std::exception_ptr e) {
     if (syncDepth_ > 0) {
         if (!syncPending_)
-            syncPending_ = e;
+            syncPending_ = std::move(e);
         return;
     }
     if (onException_ && running_ && platform_.Caps().exceptionsFromLoop) {
         if (!handOff_)
-            handOff_ = e;
+            handOff_ = std::move(e);
         platform_.Wake();
         return;
     }
     if (onException_) {
         // A handler's own exception goes on to whoever reported the event.
         ExceptionHandler h = onException_;
-        h(e);
+        h(std::move(e));
         return;
     }
-    EndWith(e);
+    EndWith(std::move(e));
 }
 
 // The loop's own work (a pump, a posted message, the idle hook, a deferred
@@ -231,21 +231,21 @@ void ModelBackend::LoopCaught(std::exception_ptr e) {
     if (onException_) {
         try {
             ExceptionHandler h = onException_;
-            h(e);
+            h(std::move(e));
             return;
         } catch (...) {
             e = std::current_exception();
         }
     }
-    EndWith(e);
+    EndWith(std::move(e));
 }
 
 // Ends the loop, for Run to rethrow; outside the loop, throws to the caller.
 void ModelBackend::EndWith(std::exception_ptr e) {
     if (!running_)
-        std::rethrow_exception(e);
+        std::rethrow_exception(std::move(e));
     if (!pending_)
-        pending_ = e;
+        pending_ = std::move(e);
     QuitLoop();
 }
 
