@@ -1,7 +1,8 @@
 // Painting on FLTK: the canvas handed to paint handlers and the bitmap, whose
 // scaled copy is kept so that repeated paints of the same size draw at once.
 #include "text/Stretch.h"
-#include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/core/Colors.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
@@ -73,7 +74,7 @@ class FBitmap final : public Bitmap {
 
 } // namespace
 
-std::unique_ptr<Bitmap> FltkBackend::NewBitmap() {
+std::unique_ptr<Bitmap> NewFltkBitmap() {
     return std::make_unique<FBitmap>();
 }
 
@@ -88,7 +89,7 @@ FltkCanvas::~FltkCanvas() {
 void FltkCanvas::FillRect(const Rect& r, Color color) {
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
-    fl_color(FlColor(ResolveColorValue(color)));
+    fl_color(FlColor(core::ResolveColorValue(color)));
     fl_rectf(ox_ + r.left, oy_ + r.top, r.Width(), r.Height());
 }
 

@@ -2,7 +2,7 @@
 // mapped to faces that Debian ships, then measured and drawn through Xft.
 // Sizes keep the Windows convention (negative height = em in pixels).
 #include "text/Cp1251.h"
-#include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
