@@ -1,5 +1,5 @@
 // The FLTK push button: drawn as a Windows button (default frame, flat
-// look, wrapped caption); clicked by the mouse and by Space.
+// look, wrapped caption); clicked by the mouse.
 #include "text/Cp1251.h"
 #include "toolkit/fltk/FltkPeer.h"
 
@@ -24,13 +24,8 @@ class FButton final : public FPeer {
   protected:
     bool AcceptsFocus() const override { return true; }
 
-    int OwnKey(const peer::KeyLeft& left, const std::function<int(int)>&) override {
-        if (left.key == vk::Space) {
-            ev_->Clicked();
-            return 1;
-        }
-        return 0;
-    }
+    // Space is the model's; FLTK's own keys of a button must not click it again.
+    int OwnKey(const peer::KeyLeft&, const std::function<int(int)>&) override { return 0; }
 
     void DrawSelf(const std::function<void()>&) override {
         const peer::State& s = St();

@@ -59,7 +59,10 @@ class FEdit final : public FPeer {
         const std::string s = Cp1251ToUtf8(text);
         if (s.size() > static_cast<std::size_t>(INT_MAX))
             return;
+        // The model tells of this change itself; FLTK's callback must not.
+        replacing_ = true;
         in()->replace(in()->position(), in()->mark(), s.c_str(), static_cast<int>(s.size()));
+        replacing_ = false;
     }
 
     // Pastes arrive here: the text of a selection FLTK holds as FL_PASTE, the
@@ -151,8 +154,12 @@ class FEdit final : public FPeer {
     }
 
     static void ChangeCallback(Fl_Widget*, void* self) {
-        static_cast<FEdit*>(self)->ev_->TextEdited();
+        auto* me = static_cast<FEdit*>(self);
+        if (!me->replacing_)
+            me->ev_->TextEdited();
     }
+
+    bool replacing_ = false;
 };
 
 } // namespace

@@ -59,17 +59,9 @@ class FWindow final : public FPeer {
         PlaceWidget();
         ApplyFrame();
         // The client area changed under the same outer bounds.
-        (void)ev_->PlacedByPlatform(St().bounds);
+        ev_->InsetsChanged();
         if (!Gone())
             win()->redraw();
-    }
-
-    // The X focus came into (or left) this window.
-    void ReportActive(bool active) {
-        if (Gone() || active == active_)
-            return;
-        active_ = active;
-        ev_->Activated(active, false);
     }
 
     int OnFlEvent(int event, const std::function<int(int)>& base) override {
@@ -125,8 +117,6 @@ class FWindow final : public FPeer {
             ApplyFrame();
         if (aspects & (peer::aspect::Alpha | peer::aspect::Edge))
             ApplyAlpha();
-        if ((aspects & peer::aspect::Visible) && !St().visible)
-            active_ = false;
     }
 
     void ShowWidget() override {
@@ -142,7 +132,6 @@ class FWindow final : public FPeer {
             ApplyAlpha();
             p_.WatchActivation();
         }
-        ReportActive(true);
     }
 
     void DrawSelf(const std::function<void()>&) override {
@@ -229,7 +218,6 @@ class FWindow final : public FPeer {
 
     FrameExtents frame_;
     bool frameAsked_ = false;
-    bool active_ = false; // what the last report said
 };
 
 FWindow* WindowOf(FltkPlatform& p, ::Window xid) {
@@ -245,8 +233,8 @@ int WatchFocus(void* event, void* data) {
     if (e->xfocus.detail == NotifyInferior || e->xfocus.detail == NotifyPointer ||
         e->xfocus.mode == NotifyGrab || e->xfocus.mode == NotifyUngrab)
         return 0;
-    if (FWindow* w = WindowOf(*static_cast<FltkPlatform*>(data), e->xfocus.window))
-        w->ReportActive(e->type == kXFocusIn);
+    if (FWindow* w = WindowOf(*static_cast<FltkPlatform*>(data), e->xfocus.window); w && !w->Gone())
+        w->Ev().Activated(e->type == kXFocusIn, false);
     return 0; // FLTK handles the event as well
 }
 

@@ -117,6 +117,9 @@ class Events {
     // stores the result, sends the move and size messages, and answers the
     // bounds the platform must apply instead of `want`.
     virtual Rect PlacedByPlatform(const Rect& want) = 0;
+    // The frame around the client area changed under the same outer bounds
+    // (the window manager's word came late): the client area is new.
+    virtual void InsetsChanged() {}
 
     // The native edit changed its text on its own (typing, a paste, undo): the
     // model reads it back (ControlPeer::ReadText) and runs OnChange.
