@@ -13,13 +13,14 @@ class HeadlessKeyRules : public ::testing::TestWithParam<keyrules::Row> {
   protected:
     void SetUp() override { b.Reset(); }
     void TearDown() override { b.Reset(); }
-    HeadlessBackend& b = HeadlessBackend::Get();
+    HeadlessBackend& b = HeadlessBackend::Get(); // the user and the log
+    tk::Backend& toolkit = tk::CreateBackend();  // what the components see
 };
 
 TEST_P(HeadlessKeyRules, LeavesTheExpectedLog) {
     const keyrules::Row& row = GetParam();
     SCOPED_TRACE(row.name);
-    keyrules::Scene scene(b);
+    keyrules::Scene scene(toolkit);
     scene.Window().SetVisible(true);
     tk::Control* start = scene.Find(row.start);
     ASSERT_NE(start, nullptr);
@@ -27,7 +28,7 @@ TEST_P(HeadlessKeyRules, LeavesTheExpectedLog) {
     ASSERT_TRUE(start->Focused());
     scene.Begin(row);
     for (const keyrules::Key& k : row.keys) {
-        tk::Control* target = b.FocusedControl();
+        tk::Control* target = toolkit.FocusedControl();
         b.PressKey(target ? *target : scene.Window(), k.vk, k.ch, k.shift);
     }
     EXPECT_EQ(scene.Log(), row.expected);
