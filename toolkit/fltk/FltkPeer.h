@@ -237,6 +237,9 @@ class FltkPlatform final : public peer::Platform {
   private:
     struct Timeout;
     static void Due(void* timeout);
+    static void Woken(int fd, void* self);
+    int wakeRead_ = -1, wakeWrite_ = -1;
+    bool wakePending_ = false;
     std::vector<FPeer*> peers_; // index + 1 = the model's id
     std::vector<std::unique_ptr<Timeout>> timers_;
     bool watching_ = false;

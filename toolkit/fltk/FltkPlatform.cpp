@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace tk::fltk {
 
@@ -77,7 +78,26 @@ void FltkPlatform::Pump(bool wait) {
 }
 
 void FltkPlatform::Wake() {
-    Fl::awake();
+    // A byte on a pipe of ours ends FLTK's wait at once, wherever it is:
+    // its zero timeouts would not, when a timeout's callback asks.
+    if (wakePending_)
+        return;
+    if (wakeWrite_ < 0) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        wakeRead_ = fds[0];
+        wakeWrite_ = fds[1];
+        Fl::add_fd(wakeRead_, FL_READ, &FltkPlatform::Woken, this);
+    }
+    const char byte = 0;
+    wakePending_ = write(wakeWrite_, &byte, 1) == 1;
+}
+
+void FltkPlatform::Woken(int fd, void* self) {
+    char byte = 0;
+    if (read(fd, &byte, 1) == 1)
+        static_cast<FltkPlatform*>(self)->wakePending_ = false;
 }
 
 std::uintptr_t FltkPlatform::StartTimer(std::int32_t ms, std::function<void()> due) {

@@ -180,9 +180,10 @@ bool ModelBackend::QueryShutdown() {
 
 // Posted messages first, then whatever the platform has; the idle hook after
 // each batch. A loop that ends because a callback threw rethrows it here.
+// A Quit that came before Run ends it at once (a program that quits while it
+// builds its window never shows it).
 void ModelBackend::RunLoop() {
     running_ = true;
-    quit_ = false;
     while (!quit_) {
         if (!posted_.empty()) {
             Posted p = posted_.front();
