@@ -18,9 +18,6 @@ namespace tk::fltk {
 
 namespace {
 
-// The plain border of a control without the 3D look (Windows' WS_BORDER).
-constexpr std::uint32_t kBorder = 0x00800000;
-
 // The cursors FLTK has for the Windows system cursor ids; -1 when none fits.
 int FlCursorFor(std::uintptr_t id) {
     switch (id) {
@@ -203,7 +200,7 @@ Fl_Boxtype FPeer::EdgeBox(Fl_Boxtype none) const {
         return FL_THIN_DOWN_BOX;
     if (ex & wsx::DlgModalFrame)
         return FL_UP_BOX;
-    if (St().style & kBorder)
+    if (St().border)
         return FL_BORDER_BOX;
     return none;
 }

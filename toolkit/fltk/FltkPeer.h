@@ -216,6 +216,7 @@ class FltkPlatform final : public peer::Platform {
     std::unique_ptr<Bitmap> NewBitmap() override { return NewFltkBitmap(); }
     void Pump(bool wait) override;
     void Wake() override;
+    void SetDelivery(std::function<void()> deliver) override { deliver_ = std::move(deliver); }
     std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) override;
     void StopTimer(std::uintptr_t timer) override;
     void ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) override;
@@ -240,6 +241,7 @@ class FltkPlatform final : public peer::Platform {
     static void Woken(int fd, void* self);
     int wakeRead_ = -1, wakeWrite_ = -1;
     bool wakePending_ = false;
+    std::function<void()> deliver_;
     std::vector<FPeer*> peers_; // index + 1 = the model's id
     std::vector<std::unique_ptr<Timeout>> timers_;
     bool watching_ = false;

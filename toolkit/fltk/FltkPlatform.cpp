@@ -78,8 +78,9 @@ void FltkPlatform::Pump(bool wait) {
 }
 
 void FltkPlatform::Wake() {
-    // A byte on a pipe of ours ends FLTK's wait at once, wherever it is:
-    // its zero timeouts would not, when a timeout's callback asks.
+    // A byte on a pipe of ours ends FLTK's wait at once, wherever it is (its
+    // zero timeouts would not, when a timeout's callback asks), and delivers
+    // the posted messages in whichever loop waits: a message box's, a test's.
     if (wakePending_)
         return;
     if (wakeWrite_ < 0) {
@@ -95,9 +96,12 @@ void FltkPlatform::Wake() {
 }
 
 void FltkPlatform::Woken(int fd, void* self) {
+    auto* me = static_cast<FltkPlatform*>(self);
     char byte = 0;
     if (read(fd, &byte, 1) == 1)
-        static_cast<FltkPlatform*>(self)->wakePending_ = false;
+        me->wakePending_ = false;
+    if (me->deliver_)
+        me->deliver_();
 }
 
 std::uintptr_t FltkPlatform::StartTimer(std::int32_t ms, std::function<void()> due) {

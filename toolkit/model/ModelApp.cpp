@@ -178,6 +178,13 @@ bool ModelBackend::QueryShutdown() {
     return yes;
 }
 
+void ModelBackend::DeliverPosted() {
+    std::deque<Posted> batch;
+    batch.swap(posted_);
+    for (const Posted& p : batch)
+        Guard([&] { p.target->Send(p.id, p.wParam, p.lParam); });
+}
+
 // Posted messages first, then whatever the platform has; the idle hook after
 // each batch. A loop that ends because a callback threw rethrows it here.
 // A Quit that came before Run ends it at once (a program that quits while it

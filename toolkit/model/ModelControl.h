@@ -156,7 +156,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     void SetCtl3D(bool on) override {
         if (!alive_ || on == ctl3d_)
             return;
-        ctl3d_ = on;
+        ctl3d_ = on, border_ = !on; // off: a single-line border instead
         exStyle_ = on ? exStyle_ | wsx::ClientEdge : exStyle_ & ~wsx::ClientEdge;
         Apply(peer::aspect::Edge);
         // The new edge moves and sizes the client area, as after a frame change.
@@ -184,6 +184,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         if (!alive_)
             return;
         ctl3d_ = (exStyle & wsx::ClientEdge) != 0;
+        border_ = border_ && !ctl3d_;
         Set(exStyle_, exStyle, peer::aspect::Edge);
     }
     void Invalidate() override {
@@ -444,6 +445,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         state_.enabled = enabled_;
         state_.cursor = cursor_;
         state_.layered = (exStyle_ & wsx::Layered) != 0;
+        state_.border = border_;
         FillKind(state_);
     }
     virtual void FillKind(peer::State&) const {}
@@ -496,7 +498,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     bool visible_ = true;
     Dock dock_ = Dock::Off;
     Color color_ = sys::BtnFace;
-    bool ctl3d_ = false;
+    bool ctl3d_ = false, border_ = false;
     bool transparent_ = false;
     std::uintptr_t cursor_ = 0;
     std::uint32_t style_ = 0;
