@@ -72,12 +72,21 @@ class HeadlessBackend final {
     // (it inserts the character, deletes on backspace 8 and on Delete).
     void PressKey(Control& target, std::int32_t key, char ch = 0, std::uint32_t shift = 0);
     void KeyUp(Control& target, std::int32_t key, std::uint32_t shift = 0);
+    // The same press as a loop that brings the character after the key
+    // reports it (KeyPressed, then CharTyped unless the key was taken; a
+    // character without a key code comes alone).
+    void PressKeyThenChar(Control& target, std::int32_t key, char ch = 0, std::uint32_t shift = 0);
     // The user pastes text into an edit box (already one line of 1251 text).
     void Paste(Control& target, const Text& text);
     // The window manager or the user's drag places the control; answers the
     // bounds the model wants instead.
     Rect PlaceByPlatform(Control& c, const Rect& want);
     void SetNativeEditRules(bool on) { platform_.SetNativeEditRules(on); }
+    void SetActivatesOnShow(bool on) { platform_.SetActivatesOnShow(on); }
+    void SetExceptionsFromLoop(bool on) { platform_.SetExceptionsFromLoop(on); }
+    // Runs inside the platform's showing of each change (the control, the
+    // peer::aspect bits): for what a platform reports meanwhile.
+    void SetOnApply(std::function<void(Control&, std::uint32_t)> h);
     // PressKey for each byte: letters give their upper-case key code, digits
     // theirs, ',' '-' '.' their Windows OEM codes, anything else vk::Packet.
     void Type(Control& target, const Text& text);
@@ -99,6 +108,7 @@ class HeadlessBackend final {
   private:
     HeadlessBackend();
     RecordingPeer* PeerOf(const Control& c) const;
+    void FocusFirst(Control& target, RecordingPeer& p);
 
     model::ModelBackend& model_;
     RecordingPlatform& platform_;

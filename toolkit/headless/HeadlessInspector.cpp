@@ -18,6 +18,16 @@ HeadlessBackend::HeadlessBackend()
     : model_(model::ModelBackend::Get()),
       platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
 
+void HeadlessBackend::SetOnApply(std::function<void(Control&, std::uint32_t)> h) {
+    if (!h) {
+        platform_.SetOnApply(nullptr);
+        return;
+    }
+    platform_.SetOnApply([this, h = std::move(h)](std::uint32_t id, std::uint32_t aspects) {
+        h(*model_.AllControls().at(id - 1), aspects);
+    });
+}
+
 void HeadlessBackend::Reset() {
     model_.Reset();
     platform_.Reset();
@@ -80,19 +90,45 @@ void HeadlessBackend::MouseLeave(Control& c) {
         p->Events().MouseLeave();
 }
 
+// A key goes to the focused control: one that should have the focus gets it
+// first, as the user's click into it would give it.
+void HeadlessBackend::FocusFirst(Control& target, RecordingPeer& p) {
+    if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
+        core::KindTakesFocus(target.GetKind()))
+        p.Events().FocusIn();
+}
+
 void HeadlessBackend::PressKey(Control& target, std::int32_t key, char ch, std::uint32_t shift) {
     RecordingPeer* p = PeerOf(target);
     if (!p)
         return;
-    // A key goes to the focused control: one that should have the focus
-    // gets it first, as the user's click into it would give it.
-    if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
-        core::KindTakesFocus(target.GetKind()))
-        p->Events().FocusIn();
+    FocusFirst(target, *p);
     const peer::KeyLeft left = p->Events().KeyDown(key, ch, shift);
     if (left.own)
         if (RecordingPeer* still = PeerOf(target))
             still->NativeKey(left.key, left.ch);
+}
+
+void HeadlessBackend::PressKeyThenChar(Control& target, std::int32_t key, char ch,
+                                       std::uint32_t shift) {
+    RecordingPeer* p = PeerOf(target);
+    if (!p)
+        return;
+    FocusFirst(target, *p);
+    if (key != 0) {
+        const peer::KeyLeft down = p->Events().KeyPressed(key, shift);
+        if (down.own)
+            if (RecordingPeer* still = PeerOf(target))
+                still->NativeKey(down.key, 0);
+        if (down.key == 0 || ch == 0)
+            return;
+    }
+    if (!(p = PeerOf(target)))
+        return;
+    const peer::KeyLeft left = p->Events().CharTyped(ch, shift);
+    if (left.own)
+        if (RecordingPeer* still = PeerOf(target))
+            still->NativeKey(0, left.ch);
 }
 
 void HeadlessBackend::KeyUp(Control& target, std::int32_t key, std::uint32_t shift) {

@@ -125,8 +125,11 @@ void RecordingPeer::Apply(std::uint32_t aspects) {
         Record("SetColors " + Hex(s.back) + " " + Hex(s.font.color) + " " + Flag(s.transparent));
     if (aspects & a::Edge)
         Record("SetEdge " + Hex(s.style) + " " + Hex(s.exStyle));
-    if (aspects & a::Visible)
+    if (aspects & a::Visible) {
         Record("SetVisible " + Flag(s.visible));
+        if (s.visible && s.kind == Kind::Window && p_.ActivatesOnShow())
+            Events().Activated(true, false);
+    }
     if (aspects & a::Enabled)
         Record("SetEnabled " + Flag(s.enabled));
     if (aspects & a::Cursor)
@@ -141,6 +144,7 @@ void RecordingPeer::Apply(std::uint32_t aspects) {
         Record("SetIcon " + Size(s.icon.width, s.icon.height));
     if (aspects & a::Alpha)
         Record("SetAlpha " + std::to_string(s.alpha));
+    p_.Applied(init_.id, aspects);
 }
 
 void RecordingPeer::Destroy() {
@@ -316,6 +320,8 @@ void RecordingPlatform::SetAppIcon(const Pixels& icon) {
 
 void RecordingPlatform::Reset() {
     caps_ = {};
+    activatesOnShow_ = false;
+    onApply_ = nullptr;
     log_.clear();
     realized_.clear();
     boxes_.clear();

@@ -136,10 +136,27 @@ class RecordingPlatform final : public peer::Platform {
     // Whether the recording edit box claims the editing rules as its own
     // (off, as on FLTK and the page); on, the model leaves them to it.
     void SetNativeEditRules(bool on) { caps_.nativeEditRules = on; }
+    // Whether showing a window reports its activation at once, from inside
+    // the show (as Win32's ShowWindow does), rather than not at all.
+    void SetActivatesOnShow(bool on) { activatesOnShow_ = on; }
+    // The exception handler runs from the loop, as on the page.
+    void SetExceptionsFromLoop(bool on) { caps_.exceptionsFromLoop = on; }
+    // Runs inside every Apply, after its lines: a platform that reports
+    // something while it shows a change (the peer's number, the aspects).
+    void SetOnApply(std::function<void(std::uint32_t, std::uint32_t)> h) {
+        onApply_ = std::move(h);
+    }
+    void Applied(std::uint32_t id, std::uint32_t aspects) {
+        if (onApply_)
+            onApply_(id, aspects);
+    }
+    bool ActivatesOnShow() const { return activatesOnShow_; }
     std::int64_t Now() const { return now_; }
 
   private:
     peer::Capabilities caps_;
+    bool activatesOnShow_ = false;
+    std::function<void(std::uint32_t, std::uint32_t)> onApply_;
     std::vector<std::string> log_;
     std::set<std::uint32_t> realized_;
     std::vector<MessageBoxRecord> boxes_;

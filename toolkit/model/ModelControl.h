@@ -56,7 +56,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
             return 0;
         if (!created_) {
             created_ = true;
-            peer_->Realize();
+            b_.Native([&] { peer_->Realize(); });
         }
         return b_.HandleOf(*this);
     }
@@ -80,13 +80,17 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         Departing();
         alive_ = false;
         visible_ = false;
-        peer_->Destroy();
-        b_.Forget(this);
-        if (ControlTree* p = ControlTree::Of(parent_))
-            std::erase(p->tabList, static_cast<Control*>(this));
-        this->Fire(this->onDestroy_);
-        for (Control* c : children)
-            c->Destroy();
+        // What the platform reports while its windows go reaches the caller
+        // once everything is gone.
+        b_.Native([&] {
+            peer_->Destroy();
+            b_.Forget(this);
+            if (ControlTree* p = ControlTree::Of(parent_))
+                std::erase(p->tabList, static_cast<Control*>(this));
+            this->Fire(this->onDestroy_);
+            for (Control* c : children)
+                c->Destroy();
+        });
         peer_.reset();
     }
 
@@ -147,7 +151,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
             std::erase(kids, static_cast<Control*>(this));
             kids.push_back(this);
         }
-        peer_->Raise();
+        b_.Native([&] { peer_->Raise(); });
     }
 
     // --- look
@@ -189,7 +193,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     }
     void Invalidate() override {
         if (alive_)
-            peer_->Invalidate();
+            b_.Native([&] { peer_->Invalidate(); });
     }
 
     // --- font
@@ -343,6 +347,8 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         });
     }
     peer::KeyLeft KeyDown(std::int32_t key, char ch, std::uint32_t shift) override;
+    peer::KeyLeft KeyPressed(std::int32_t key, std::uint32_t shift) override;
+    peer::KeyLeft CharTyped(char ch, std::uint32_t shift) override;
     void KeyUp(std::int32_t key, std::uint32_t shift) override {
         Run([&] {
             std::int32_t k = key;
@@ -412,6 +418,8 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     virtual peer::KeyLeft OwnKey(const core::KeyRoute& r) {
         return {true, r.key, r.ch, r.charReplaced};
     }
+    // Whether OwnKey takes this key itself rather than leaving it native.
+    virtual bool ClaimsKey(std::int32_t) const { return false; }
 
     Rect Insets() const { return peer_ ? peer_->FrameInsets() : Rect{}; }
 
@@ -428,7 +436,7 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         if (!alive_ || !peer_)
             return;
         Fill();
-        peer_->Apply(aspects);
+        b_.Native([&] { peer_->Apply(aspects); });
     }
     // The peer's view of the state, colours resolved.
     void Fill() {
@@ -506,48 +514,9 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
     FontSpec font_;
     bool enabled_ = true;
     bool tabStop_ = false;
+    // Between KeyPressed and CharTyped: the key, and whether a window key acted.
+    std::int32_t pendingKey_ = 0;
+    bool pendingActed_ = false;
 };
-
-// The key route of the shared rules (toolkit/core/Keys.h): the handlers, Tab,
-// the window's keys, then the kind's own handling of what is left.
-template <class Iface>
-peer::KeyLeft MControl<Iface>::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
-    peer::KeyLeft left;
-    Run([&] {
-        const core::KeyRoute r =
-            core::RouteKey(*this, key, ch, shift, [](const core::WindowKey& wk) {
-                if (wk.action == core::WindowKey::Action::Close) {
-                    if (auto* w = dynamic_cast<MControl<Window>*>(wk.window))
-                        w->Send(wm::Close, 0, 0);
-                } else if (auto* btn = dynamic_cast<MControl<Button>*>(wk.button)) {
-                    btn->FireClick();
-                }
-            });
-        if (r.own && alive_)
-            left = OwnKey(r);
-    });
-    return left;
-}
-
-// The system's paint: the background unless wm::EraseBkgnd is consumed (or
-// the control is transparent), then the paint handler. A paint box without a
-// handler shows its colour.
-template <class Iface> void MControl<Iface>::Paint(Canvas& canvas) {
-    Run([&] {
-        const Rect all{0, 0, ClientWidth(), ClientHeight()};
-        if (this->GetKind() != Kind::PaintBox) {
-            Message m{wm::EraseBkgnd, 0, 0, nullptr};
-            std::intptr_t r = 0;
-            if (!this->DispatchRaw(m, r) && !transparent_)
-                canvas.FillRect(all, color_);
-        } else if (!this->onPaint_) {
-            canvas.FillRect(all, color_);
-        }
-        if (alive_ && this->onPaint_) {
-            PaintHandler paint = this->onPaint_;
-            paint(*this, canvas);
-        }
-    });
-}
 
 } // namespace tk::model

@@ -39,18 +39,34 @@ void MWindow::DefaultHandling(Message& m, std::intptr_t&) {
         b_.QuitLoop();
 }
 
+void MWindow::SetVisible(bool visible) {
+    // The platform may report the activation while it shows the window; the
+    // model activates it itself after OnShow, as the other platforms do.
+    struct Showing {
+        bool& flag;
+        ~Showing() { flag = false; }
+    } showing{showing_};
+    showing_ = visible;
+    MControl<Window>::SetVisible(visible);
+    if (!visible)
+        active_ = false;
+}
+
 void MWindow::Shown() {
     // Showing activates; the first focusable control gets the focus when
     // nothing in the window has it.
-    active_ = true;
-    Notice(wm::Activate, wa::Active, 0);
+    showing_ = false;
+    if (!active_) {
+        active_ = true;
+        Notice(wm::Activate, wa::Active, 0);
+    }
     RestoreFocus();
 }
 
 void MWindow::Activation(bool active, bool byClick) {
     // The model activates a window it shows itself; the platform's report
     // of the same activation changes nothing.
-    if (active == active_)
+    if (active == active_ || (active && showing_))
         return;
     active_ = active;
     Notice(wm::Activate, active ? (byClick ? wa::ClickActive : wa::Active) : wa::Inactive, 0);
@@ -101,7 +117,10 @@ class MEdit final : public MControl<Edit> {
         const auto n = static_cast<std::int32_t>(peer_->ReadText().size());
         const std::int64_t end64 = static_cast<std::int64_t>(start) + std::max(0, length);
         const std::int32_t s = std::clamp(start, 0, n);
-        peer_->SetSelection(s, static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, n)));
+        b_.Native([&] {
+            peer_->SetSelection(s,
+                                static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, n)));
+        });
     }
     void SetMaxLength(std::int32_t length) override {
         Set(maxLength_, std::max(0, length), peer::aspect::EditFlags);
@@ -135,7 +154,7 @@ class MEdit final : public MControl<Edit> {
             return {};
         if (!r.charReplaced)
             return native;
-        peer_->ReplaceSelection(Text(1, r.ch));
+        b_.Native([&] { peer_->ReplaceSelection(Text(1, r.ch)); });
         Fire(onChange_);
         return {};
     }
@@ -149,7 +168,7 @@ class MEdit final : public MControl<Edit> {
                 std::clamp<std::int32_t>(Room(), 0, static_cast<std::int32_t>(cut.size()))));
         if (cut.empty())
             return;
-        peer_->ReplaceSelection(cut);
+        b_.Native([&] { peer_->ReplaceSelection(cut); });
         Fire(onChange_);
     }
 
@@ -250,6 +269,7 @@ class MButton final : public MControl<Button> {
 
   protected:
     // Space clicks a focused button here, for every platform alike.
+    bool ClaimsKey(std::int32_t key) const override { return key == vk::Space; }
     peer::KeyLeft OwnKey(const core::KeyRoute& r) override {
         if (r.key != vk::Space)
             return MControl<Button>::OwnKey(r);

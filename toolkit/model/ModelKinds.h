@@ -3,7 +3,7 @@
 // others (ModelControls.cpp).
 #pragma once
 
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelRoutes.h"
 
 #include <memory>
 
@@ -23,8 +23,9 @@ class MWindow final : public MControl<Window>, public core::WindowMemory {
     void SetModalResult(std::int32_t) override {}
     void BeginUserMove() override {
         if (alive_)
-            peer_->BeginUserMove();
+            b_.Native([&] { peer_->BeginUserMove(); });
     }
+    void SetVisible(bool visible) override;
     // Whether the last close request closed it.
     bool Closed() const { return closed_; }
     void CloseRequested() override;
@@ -47,6 +48,7 @@ class MWindow final : public MControl<Window>, public core::WindowMemory {
     bool tabNav_ = false;
     bool closed_ = false;
     bool active_ = false;
+    bool showing_ = false; // inside SetVisible(true), until Shown
 };
 
 std::unique_ptr<Edit> MakeEdit(ModelBackend& b, Control& parent, bool password, bool readOnly);

@@ -20,6 +20,9 @@
 //                   goes to the exception handler and never into the platform
 //                   while the loop runs (without a handler the loop ends and
 //                   Run rethrows; outside Run it reaches the caller, a test).
+//                   An event the platform reports from inside a model call
+//                   made for the program (an edit's change notice inside
+//                   SetText) throws to that program call instead.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -110,6 +113,18 @@ class Events {
     // A button's Space is the model's (it clicks): nothing is left of it.
     virtual KeyLeft KeyDown(std::int32_t key, char ch, std::uint32_t shift) = 0;
     virtual void KeyUp(std::int32_t key, std::uint32_t shift) = 0;
+    // The same route for a platform whose loop brings the character as a
+    // message of its own after the key (Win32: WM_KEYDOWN, then WM_CHAR).
+    // KeyPressed runs the key-down handler, Tab and the window's keys (Alt+F4
+    // closes through the model, Enter presses the default button). Its answer:
+    // `own` whether the native control gets the key down (an edit's arrows
+    // and Delete); `key` 0 when the key was taken (consumed, or Tab moved the
+    // focus): the character that follows it must then be dropped unheard.
+    virtual KeyLeft KeyPressed(std::int32_t key, std::uint32_t shift) = 0;
+    // Then its character: the character handler, then the kind's own handling
+    // as for KeyDown (Space clicks a button here, after the character
+    // handler; nothing after a window key); what is left is the native's.
+    virtual KeyLeft CharTyped(char ch, std::uint32_t shift) = 0;
 
     // -- focus and activation, as the platform moved them (our own SetFocus
     // included: the peer reports the loss on the old control first).
@@ -216,6 +231,10 @@ struct Capabilities {
     // replaced character, the caret and selection); the model leaves them to
     // it. Otherwise the model applies them through ReplaceSelection.
     bool nativeEditRules = false;
+    // The exception handler runs on the loop's own stack, between pumps,
+    // rather than inside the event that threw (a page, whose waits, such as
+    // the report's box, cannot sit inside an event of the browser's).
+    bool exceptionsFromLoop = false;
 };
 
 // What the model hands a new peer.

@@ -1,5 +1,5 @@
 // The shared control table (tests/toolkit/shared/ControlRuleTable.h) against
-// the headless double: the steps through the toolkit interface, the typing
+// the recording platform: the steps through the toolkit interface, the typing
 // through its inspector, the posted messages through its loop.
 #include "tests/toolkit/shared/ControlRuleTable.h"
 #include "toolkit/headless/HeadlessBackend.h"

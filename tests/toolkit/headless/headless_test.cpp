@@ -1,6 +1,6 @@
-// The headless double of the toolkit and the backend-neutral rules it shares
-// with the FLTK backend (tab order, docking, colours, packing): the controls'
-// unit tests trust this double to report like the platform does.
+// The model on the recording platform, and the platform-neutral rules of the
+// toolkit (tab order, docking, colours, packing): the controls' unit tests
+// trust this pair to report as a platform does.
 #include "toolkit/core/Colors.h"
 #include "toolkit/core/Docking.h"
 #include "toolkit/core/Focus.h"
@@ -171,32 +171,39 @@ TEST_F(Headless, TheModelAppliesTheEditingRulesTheNativeBoxLacks) {
         {"a read-only box takes no paste", false, 0, true, "", "abc", "1", 0, ""},
         {"a read-only box types no replaced character", false, 0, true, ",", "", "1", 0, ""},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        b.SetNativeEditRules(r.native);
-        tk::Edit* e = toolkit.NewEdit(*w, false, false);
-        e->SetOnChar([](tk::Control&, char& ch, std::uint32_t) {
-            if (ch == ',')
-                ch = '.';
-        });
-        e->SetText("1");
-        e->SetSelection(1, 0);
-        e->SetMaxLength(r.limit);
-        e->SetReadOnly(r.readOnly);
-        int changes = 0;
-        e->SetOnChange([&](tk::Control&) { ++changes; });
-        b.ClearLog();
-        b.Type(*e, r.typed);
-        if (*r.pasted)
-            b.Paste(*e, r.pasted);
-        EXPECT_EQ(e->GetText(), r.text);
-        EXPECT_EQ(changes, r.changes);
-        if (*r.logged) {
-            const std::string line = "Edit#" + std::to_string(b.IdOf(*e)) + " " + r.logged;
-            EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), line), b.Log().end()) << line;
+    for (const bool after : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (after ? ", the character after the key" : ""));
+            b.SetNativeEditRules(r.native);
+            tk::Edit* e = toolkit.NewEdit(*w, false, false);
+            e->SetOnChar([](tk::Control&, char& ch, std::uint32_t) {
+                if (ch == ',')
+                    ch = '.';
+            });
+            e->SetText("1");
+            e->SetSelection(1, 0);
+            e->SetMaxLength(r.limit);
+            e->SetReadOnly(r.readOnly);
+            int changes = 0;
+            e->SetOnChange([&](tk::Control&) { ++changes; });
+            b.ClearLog();
+            for (const char* p = r.typed; *p; ++p) {
+                const std::int32_t key = *p == ',' ? 188 : *p; // digits are their own keys
+                if (after)
+                    b.PressKeyThenChar(*e, key, *p);
+                else
+                    b.PressKey(*e, key, *p);
+            }
+            if (*r.pasted)
+                b.Paste(*e, r.pasted);
+            EXPECT_EQ(e->GetText(), r.text);
+            EXPECT_EQ(changes, r.changes);
+            if (*r.logged) {
+                const std::string line = "Edit#" + std::to_string(b.IdOf(*e)) + " " + r.logged;
+                EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), line), b.Log().end()) << line;
+            }
+            e->Destroy();
         }
-        e->Destroy();
-    }
 }
 
 TEST_F(Headless, APlacementByThePlatformAsksTheHandlerAndIsNotSentBack) {
@@ -216,6 +223,38 @@ TEST_F(Headless, APlacementByThePlatformAsksTheHandlerAndIsNotSentBack) {
     seen.clear();
     EXPECT_EQ(b.PlaceByPlatform(*w, got), got); // nothing changes: nothing is asked
     EXPECT_TRUE(seen.empty());
+}
+
+// Showing activates once, after OnShow, whether or not the platform reports
+// the activation from inside the show; the platform's reports of changes the
+// model already knows change nothing.
+TEST_F(Headless, AWindowHearsEachActivationOnce) {
+    for (const bool reportsOnShow : {false, true}) {
+        SCOPED_TRACE(reportsOnShow ? "the platform reports the show's activation" : "it does not");
+        b.SetActivatesOnShow(reportsOnShow);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Edit* e = toolkit.NewEdit(*f, false, false);
+        std::vector<std::string> seen;
+        f->SetOnShow([&](tk::Control&) { seen.push_back("show"); });
+        f->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+            if (m.id == tk::wm::Activate)
+                seen.push_back("activate " + std::to_string(m.wParam));
+            return false;
+        });
+        f->SetVisible(true);
+        EXPECT_TRUE(e->Focused());
+        b.Activate(*f, true); // already active
+        b.Activate(*f, false);
+        EXPECT_EQ(toolkit.FocusedControl(), nullptr);
+        b.Activate(*f, false);
+        b.Activate(*f, true);
+        EXPECT_TRUE(e->Focused()); // the control that had the focus last
+        f->SetVisible(false);
+        f->SetVisible(true);
+        EXPECT_EQ(seen, (std::vector<std::string>{"show", "activate 1", "activate 0", "activate 1",
+                                                  "show", "activate 1"}));
+        f->Destroy();
+    }
 }
 
 TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
@@ -518,6 +557,70 @@ TEST_F(Headless, TheSessionEndsOnlyWhenTheShutdownQueryAgrees) {
     b.SessionEnded(*w);
     EXPECT_EQ(gone, 1);
     EXPECT_FALSE(w->Alive());
+}
+
+// An event the platform reports from inside a call the program made throws
+// to that call; the exception handler hears only what came from outside.
+TEST_F(Headless, AnExceptionInsideAProgramsOwnCallReachesThatCall) {
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
+    btn->SetOnClick([](tk::Control&) { throw std::runtime_error("inside"); });
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
+    int handed = 0;
+    toolkit.SetExceptionHandler([&](std::exception_ptr) { ++handed; });
+    b.SetOnApply([&](tk::Control& c, std::uint32_t) {
+        if (&c == e)
+            b.Click(*btn); // reported while the edit shows its text
+    });
+    EXPECT_THROW(e->SetText("x"), std::runtime_error);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(e->GetText(), "x");
+    b.SetOnApply(nullptr);
+    b.Click(*btn);
+    EXPECT_EQ(handed, 1);
+}
+
+// Where the handler runs: inside the event that threw, or from the loop
+// once the event is over (the page); a handler that throws ends the loop.
+TEST_F(Headless, TheExceptionHandlerRunsInTheEventOrFromTheLoop) {
+    struct Row {
+        const char* name;
+        bool fromLoop;
+        bool handlerThrows;
+        std::vector<std::string> seen;
+        bool runThrows;
+    } rows[] = {
+        {"inside the event", false, false, {"handler in event", "next action"}, false},
+        {"from the loop", true, false, {"event over", "handler", "next action"}, false},
+        {"a handler that throws ends the loop", true, true, {"event over", "handler"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        b.Reset();
+        b.SetExceptionsFromLoop(r.fromLoop);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Button* btn = toolkit.NewButton(*f, "OK");
+        btn->SetOnClick([](tk::Control&) { throw std::runtime_error("click"); });
+        std::vector<std::string> seen;
+        bool inEvent = false;
+        toolkit.SetExceptionHandler([&](std::exception_ptr) {
+            seen.push_back(inEvent ? "handler in event" : "handler");
+            if (r.handlerThrows)
+                throw std::logic_error("handler");
+        });
+        b.QueueAction([&] {
+            inEvent = true;
+            b.Click(*btn);
+            inEvent = false;
+            if (r.fromLoop)
+                seen.push_back("event over");
+        });
+        b.QueueAction([&] { seen.push_back("next action"); });
+        if (r.runThrows)
+            EXPECT_THROW(toolkit.App().Run(), std::logic_error);
+        else
+            EXPECT_NO_THROW(toolkit.App().Run());
+        EXPECT_EQ(seen, r.seen);
+    }
 }
 
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {

@@ -123,7 +123,7 @@ TEST_F(SchemeTest, EachControlIsCompleteBeforeTheNextIsCreated) {
     }
 }
 
-// The recording double measures every face alike: an em of E pixels gives
+// The recording platform measures every face alike: an em of E pixels gives
 // characters (E + 1) / 2 wide and lines E * 4 / 3 high (HeadlessBackend.h).
 // Worked out here from the table's font, not asked of the double.
 int DoubleTextWidth(const TWindowControl& row, const std::string& cp1251) {
