@@ -63,10 +63,9 @@ std::int32_t ButtonBit(int button) {
 
 } // namespace
 
-FPeer::FPeer(FltkPlatform& platform, const peer::PeerInit& init, Fl_Widget* w,
-             WidgetHooks*& slot)
-    : p_(platform), parent_(dynamic_cast<FPeer*>(init.parent)), ev_(init.events),
-      st_(init.state), w_(w), id_(init.id), slot_(&slot) {
+FPeer::FPeer(FltkPlatform& platform, const peer::PeerInit& init, Fl_Widget* w, WidgetHooks*& slot)
+    : p_(platform), parent_(dynamic_cast<FPeer*>(init.parent)), ev_(init.events), st_(init.state),
+      w_(w), id_(init.id), slot_(&slot) {
     slot = this;
     p_.Enter(*this);
 }

@@ -179,8 +179,7 @@ void FltkPlatform::SetAppIcon(const Pixels& icon) {
 
 std::vector<unsigned char> IconRgba(const Pixels& icon) {
     std::vector<unsigned char> rgba;
-    if (icon.Empty() ||
-        icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
+    if (icon.Empty() || icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
         return rgba;
     rgba.resize(icon.bgra.size());
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {

@@ -56,7 +56,7 @@ struct State {
     std::int32_t maxLength = 0; // 0: no limit
     // label
     bool autoSize = false;
-    bool wordWrap = false;                // long texts wrap at words (once an alignment was set)
+    bool wordWrap = false; // long texts wrap at words (once an alignment was set)
     // button
     bool isDefault = false;
     // window
