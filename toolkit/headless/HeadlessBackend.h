@@ -84,6 +84,8 @@ class HeadlessBackend final {
     void SetNativeEditRules(bool on) { platform_.SetNativeEditRules(on); }
     void SetActivatesOnShow(bool on) { platform_.SetActivatesOnShow(on); }
     void SetExceptionsFromLoop(bool on) { platform_.SetExceptionsFromLoop(on); }
+    void SetNativeHandles(bool on) { platform_.SetNativeHandles(on); }
+    void SetWindowFrame(const Rect& insets) { platform_.SetWindowFrame(insets); }
     // Runs inside the platform's showing of each change (the control, the
     // peer::aspect bits): for what a platform reports meanwhile.
     void SetOnApply(std::function<void(Control&, std::uint32_t)> h);

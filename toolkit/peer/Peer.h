@@ -214,6 +214,23 @@ class ControlPeer {
     virtual void ReplaceSelection(const Text& text) { (void)text; }
 };
 
+// What every platform's canvas keeps: its size and the stretch mode in force.
+// A platform's canvas derives from it and draws; one that must know of a new
+// mode overrides SetStretchMode and calls this one.
+class CanvasBase : public Canvas {
+  public:
+    CanvasBase(std::int32_t width, std::int32_t height, int mode = stretch::ColorOnColor)
+        : w_(width), h_(height), mode_(mode) {}
+    std::int32_t Width() const final { return w_; }
+    std::int32_t Height() const final { return h_; }
+    void SetStretchMode(int mode) override { mode_ = mode; }
+    int StretchMode() const final { return mode_; }
+
+  private:
+    std::int32_t w_, h_;
+    int mode_;
+};
+
 // A tip window's native side: the model decides the text, font, colours and
 // the size; the peer shows the lines it is given.
 class TipPeer {
