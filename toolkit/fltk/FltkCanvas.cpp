@@ -78,7 +78,7 @@ std::unique_ptr<Bitmap> NewFltkBitmap() {
     return std::make_unique<FBitmap>();
 }
 
-FltkCanvas::FltkCanvas(int ox, int oy, int w, int h) : ox_(ox), oy_(oy), w_(w), h_(h) {
+FltkCanvas::FltkCanvas(int ox, int oy, int w, int h) : CanvasBase(w, h), ox_(ox), oy_(oy) {
     fl_push_clip(ox, oy, w, h);
 }
 
@@ -97,7 +97,7 @@ void FltkCanvas::StretchDraw(const Bitmap& bitmap, const Rect& r) {
     const auto* b = dynamic_cast<const FBitmap*>(&bitmap);
     if (!b || r.Width() <= 0 || r.Height() <= 0)
         return;
-    const int mode = mode_ == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor;
+    const int mode = StretchMode() == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor;
     if (Fl_RGB_Image* img = b->Image(r.Width(), r.Height(), mode))
         img->draw(ox_ + r.left, oy_ + r.top);
 }

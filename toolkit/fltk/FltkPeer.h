@@ -96,21 +96,16 @@ Fl_Color FlColor(Color resolvedRgb);
 
 // A canvas over a widget's area of its window: client coordinates are moved
 // by (ox, oy) and drawing is clipped to the area. Valid during a draw() only.
-class FltkCanvas final : public Canvas {
+class FltkCanvas final : public peer::CanvasBase {
   public:
     FltkCanvas(int ox, int oy, int w, int h);
     ~FltkCanvas() override;
-    std::int32_t Width() const override { return w_; }
-    std::int32_t Height() const override { return h_; }
     void FillRect(const Rect& r, Color color) override;
-    void SetStretchMode(int mode) override { mode_ = mode; }
-    int StretchMode() const override { return mode_; }
     void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
     void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
 
   private:
-    int ox_, oy_, w_, h_;
-    int mode_ = stretch::ColorOnColor;
+    int ox_, oy_;
 };
 std::unique_ptr<Bitmap> NewFltkBitmap();
 
