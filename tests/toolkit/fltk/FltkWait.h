@@ -1,4 +1,4 @@
-// Waiting in the FLTK backend's tests: FLTK's loop runs between the looks,
+// Waiting in the FLTK peer's tests: FLTK's loop runs between the looks,
 // so the test's own window gets its events.
 #pragma once
 
