@@ -104,6 +104,9 @@ class ModelBackend final : public Backend {
     // The application's shutdown query, guarded; yes without one.
     bool QueryShutdown();
     void RunLoop();
+    // Sends the posted messages that wait now, oldest first (a platform's
+    // other loops); those they post wait for the next round.
+    void DeliverPosted();
     void QuitLoop();
 
   private:

@@ -392,6 +392,9 @@ class MControl : public Handlers<Iface>, public core::ControlTree, public peer::
         });
         return bounds_;
     }
+    void InsetsChanged() override {
+        Run([&] { Relayout(); });
+    }
     void TextEdited() override {
         Run([&] { Edited(); });
     }
