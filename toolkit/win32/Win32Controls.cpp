@@ -38,7 +38,7 @@ class EditPeer final : public NativePeer {
     }
 
   protected:
-    DWORD ClassBits(std::uint32_t, DWORD& mask) override {
+    DWORD ClassBits(DWORD& mask) const override {
         mask = ES_CENTER | ES_RIGHT | ES_AUTOHSCROLL | ES_AUTOVSCROLL | NativeOwned();
         const TextAlign a = S().align;
         return ES_AUTOHSCROLL | ES_AUTOVSCROLL |
@@ -74,13 +74,12 @@ class EditPeer final : public NativePeer {
     bool Process(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
         if (msg != WM_CHAR || typing_)
             return false;
+        Frame& f = Here();
         typedInto_ = ReadText();
         typing_ = true;
-        struct Done {
-            bool& typing;
-            ~Done() { typing = false; }
-        } done{typing_};
         result = Common(msg, wp, lp);
+        if (!Lost(f))
+            typing_ = false;
         return true;
     }
     void Command(WORD code) override {
@@ -105,9 +104,8 @@ class LabelPeer final : public NativePeer {
     }
 
   protected:
-    DWORD ClassBits(std::uint32_t a, DWORD& mask) override {
-        if (hwnd_ && (a & peer::aspect::EditFlags))
-            aligned_ = true;
+    DWORD ClassBits(DWORD& mask) const override {
+        aligned_ = aligned_ || S().align != TextAlign::Left;
         mask = SS_TYPEMASK | SS_NOTIFY | SS_NOPREFIX;
         const TextAlign al = S().align;
         const DWORD type = !aligned_                 ? SS_LEFTNOWORDWRAP
@@ -122,7 +120,7 @@ class LabelPeer final : public NativePeer {
     }
 
   private:
-    bool aligned_ = false;
+    mutable bool aligned_ = false; // an alignment was asked for once
 };
 
 // The push button; a click comes as BN_CLICKED from the mouse and from Space alike.
@@ -133,7 +131,7 @@ class ButtonPeer final : public NativePeer {
     }
 
   protected:
-    DWORD ClassBits(std::uint32_t, DWORD& mask) override {
+    DWORD ClassBits(DWORD& mask) const override {
         mask = BS_TYPEMASK | BS_CENTER;
         return (S().isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_CENTER;
     }
@@ -163,9 +161,10 @@ class PaintBoxPeer final : public NativePeer {
             pressed_ = true;
             return false;
         case WM_LBUTTONUP: {
+            Frame& f = Here();
             const bool click = std::exchange(pressed_, false);
             result = Common(msg, wp, lp);
-            if (click && !dead_)
+            if (click && !Lost(f))
                 Ev().Clicked();
             return true;
         }

@@ -30,16 +30,18 @@ MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
 }
 
 NativePeer::~NativePeer() {
+    for (Frame* f = frame_; f; f = f->prev)
+        f->gone = true;
     dead_ = true;
     if (hwnd_)
         DestroyWindow(hwnd_);
 }
 
-DWORD NativePeer::WantedStyle(std::uint32_t aspects) {
+DWORD NativePeer::WantedStyle() const {
     if (init_.kind == Kind::Window)
         return S().style | WS_CLIPCHILDREN;
     DWORD mask = 0;
-    const DWORD bits = ClassBits(aspects, mask);
+    const DWORD bits = ClassBits(mask);
     return WS_CHILD | (S().style & ~mask & ~kStateBits) | bits;
 }
 
@@ -48,7 +50,7 @@ void NativePeer::CreateNative(const wchar_t* cls, bool systemClass) {
     HWND parent = nullptr;
     if (auto* p = static_cast<const NativePeer*>(child ? init_.parent : init_.owner))
         parent = p->hwnd_;
-    DWORD style = WantedStyle(0) | NativeOwned();
+    DWORD style = WantedStyle() | NativeOwned();
     if (!S().enabled)
         style |= WS_DISABLED;
     // A held child is made hidden: its hand-over shows it with the rest.
@@ -143,7 +145,7 @@ void NativePeer::ApplyNow(std::uint32_t a) {
         bool frame = false;
         if (a & (as::Edge | as::Default | as::EditFlags)) {
             const DWORD keep = kStateBits | NativeOwned();
-            const DWORD style = (WantedStyle(a) & ~keep) | (cur & keep);
+            const DWORD style = (WantedStyle() & ~keep) | (cur & keep);
             const DWORD ex = S().exStyle;
             // The frame is recomputed when a window style (high word) or an
             // extended style changed; a child's tab stop and group bits and
@@ -196,13 +198,14 @@ void NativePeer::ApplyNow(std::uint32_t a) {
         }
         if (a & (as::Colors | as::Edge | as::Default | as::EditFlags))
             Invalidate();
+        // A window's first show hands its held children over, then shows
+        // it; the model activates a window it shows itself.
+        if (!child && (a & as::Visible)) {
+            if (S().visible)
+                EndHold();
+            ShowWindow(hwnd_, S().visible ? SW_SHOW : SW_HIDE);
+        }
     });
-    // A window's first show hands its held children over, then shows it.
-    if (init_.kind == Kind::Window && (a & as::Visible)) {
-        if (S().visible)
-            EndHold();
-        ShowWindow(hwnd_, S().visible ? SW_SHOW : SW_HIDE);
-    }
 }
 
 void NativePeer::Destroy() {
@@ -251,30 +254,24 @@ void NativePeer::Capture(bool on) {
         ReleaseCapture();
 }
 
+// From the style words the state asks for, as the system's default frame
+// handling works it out: right before the window is made or shown, and for a
+// held child whose native window has not got its styles yet.
 Rect NativePeer::FrameInsets() const {
-    if (!hwnd_)
-        return {};
-    // A held child's frame is that of its native window unless its edge
-    // changed: then the whole window's children go native first.
-    if (pending_ & (peer::aspect::Edge | peer::aspect::Default | peer::aspect::EditFlags))
-        if (NativePeer* top = Top())
-            top->EndHold();
-    RECT outer{}, client{};
-    GetWindowRect(hwnd_, &outer);
-    GetClientRect(hwnd_, &client);
-    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    return {client.left - outer.left, client.top - outer.top, outer.right - client.right,
-            outer.bottom - client.bottom};
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, WantedStyle() & ~kStateBits, FALSE, S().exStyle);
+    return {-r.left, -r.top, r.right, r.bottom};
 }
 
 void NativePeer::PaintNow() {
+    HWND h = hwnd_; // the paint may destroy the peer
     PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hwnd_, &ps);
+    HDC dc = BeginPaint(h, &ps);
     RECT r{};
-    GetClientRect(hwnd_, &r);
+    GetClientRect(h, &r);
     Win32Canvas canvas(dc, r.right, r.bottom);
     Ev().Paint(canvas);
-    EndPaint(hwnd_, &ps);
+    EndPaint(h, &ps);
 }
 
 HBRUSH NativePeer::CtlColor(HDC dc) const {
@@ -314,8 +311,9 @@ LRESULT NativePeer::PositionChanging(UINT msg, WPARAM wp, LPARAM lp) {
         want.right = want.left + pos->cx;
         want.bottom = want.top + pos->cy;
     }
+    Frame& f = Here();
     const Rect got = Ev().PlacedByPlatform(want);
-    if (dead_)
+    if (Lost(f))
         return 0;
     pos->x = got.left;
     pos->y = got.top;
@@ -329,6 +327,7 @@ LRESULT NativePeer::PositionChanging(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
+    Frame& f = Here();
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
@@ -338,7 +337,7 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
         drop = false;
         const peer::KeyLeft left =
             Ev().KeyDown(static_cast<std::int32_t>(wp), 0, KeyShiftState());
-        if (dead_)
+        if (Lost(f))
             return 0;
         if (!left.own) {
             drop = true;
@@ -349,13 +348,13 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYUP:
     case WM_SYSKEYUP:
         Ev().KeyUp(static_cast<std::int32_t>(wp), KeyShiftState());
-        return dead_ ? 0 : CallDefault(msg, wp, lp);
+        return Lost(f) ? 0 : CallDefault(msg, wp, lp);
     case WM_CHAR: {
         if (std::exchange(ThePlatform().dropChar, false))
             return 0;
         const char ch = UnicodeToCp1251(static_cast<char32_t>(static_cast<wchar_t>(wp)));
         const peer::KeyLeft left = Ev().KeyDown(0, ch, KeyShiftState());
-        if (dead_ || !left.own || !left.ch)
+        if (Lost(f) || !left.own || !left.ch)
             return 0;
         const WPARAM out =
             left.ch == ch ? wp
@@ -383,7 +382,7 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
             tracking_ = TrackMouseEvent(&t) != FALSE;
             Ev().MouseEnter();
-            if (dead_)
+            if (Lost(f))
                 return 0;
         }
         Ev().MouseMove(MouseOf(0, wp, lp));
@@ -432,7 +431,7 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     default:
         break;
     }
-    if (dead_ || !hwnd_)
+    if (Lost(f) || !hwnd_)
         return 0;
     return CallDefault(msg, wp, lp);
 }

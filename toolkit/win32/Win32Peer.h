@@ -166,6 +166,14 @@ class NativePeer : public peer::ControlPeer {
     }
     HWND Hwnd() const { return hwnd_; }
 
+    // A message being handled. The model may destroy and delete the peer
+    // inside an event it reports; the frame, on the trampoline's stack,
+    // tells what comes after the event whether the peer is still there.
+    struct Frame {
+        bool gone = false;
+        Frame* prev = nullptr;
+    };
+
     // -- held children (see above); only a top-level window holds
     virtual bool Holds() const { return false; }
     virtual void Hold(NativePeer& child) { (void)child; }
@@ -179,6 +187,10 @@ class NativePeer : public peer::ControlPeer {
     const peer::State& S() const { return *init_.state; }
     peer::Events& Ev() const { return *init_.events; }
     bool Applying() const { return applying_ > 0; }
+    // The frame of the message being handled now.
+    Frame& Here() const { return *frame_; }
+    // Nothing of the peer may be touched once this is true.
+    bool Lost(const Frame& f) const { return f.gone || dead_; }
 
     // Makes the native window from the model's state and attaches it to the
     // trampoline. For a system class ("EDIT", ...) the class's own procedure
@@ -186,9 +198,8 @@ class NativePeer : public peer::ControlPeer {
     void CreateNative(const wchar_t* cls, bool systemClass);
 
     // The kind's own low-word style bits for the state and the mask they
-    // replace in the model's word; `aspects` are those being applied.
-    virtual DWORD ClassBits(std::uint32_t aspects, DWORD& mask) {
-        (void)aspects;
+    // replace in the model's word.
+    virtual DWORD ClassBits(DWORD& mask) const {
         mask = 0;
         return 0;
     }
@@ -196,7 +207,7 @@ class NativePeer : public peer::ControlPeer {
     // given at creation, then kept as the native window has them.
     virtual DWORD NativeOwned() const { return 0; }
     // The style words the state asks for.
-    DWORD WantedStyle(std::uint32_t aspects);
+    DWORD WantedStyle() const;
     // The kind's own native calls for these aspects (edit flags, icon, ...),
     // made after the style words and before the placement.
     virtual void ApplyKind(std::uint32_t aspects) { (void)aspects; }
@@ -249,6 +260,7 @@ class NativePeer : public peer::ControlPeer {
     LRESULT Gone(UINT msg, WPARAM wp, LPARAM lp);
 
     WNDPROC prevProc_ = nullptr;
+    Frame* frame_ = nullptr;
     int applying_ = 0;
     std::uint32_t pending_ = 0; // aspects noted while held
     std::uint32_t raiseSeq_ = 0;

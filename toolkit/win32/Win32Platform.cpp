@@ -74,12 +74,18 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
+    NativePeer::Frame frame{false, self->frame_};
+    self->frame_ = &frame;
+    LRESULT r = 0;
     try {
-        return self->HandleMessage(msg, wp, lp);
+        r = self->HandleMessage(msg, wp, lp);
     } catch (...) {
         ThePlatform().Caught(std::current_exception());
-        return msg == WM_NCCREATE ? TRUE : 0;
+        r = msg == WM_NCCREATE ? TRUE : 0;
     }
+    if (!frame.gone)
+        self->frame_ = frame.prev;
+    return r;
 }
 
 namespace {

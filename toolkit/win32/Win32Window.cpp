@@ -109,7 +109,7 @@ class WindowPeer final : public NativePeer {
         }
     }
 
-    bool Process(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
+    bool Process(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
         switch (msg) {
         case WM_ERASEBKGND:
             result = 1; // the paint fills the background
@@ -123,15 +123,18 @@ class WindowPeer final : public NativePeer {
                 EndHold();
             return false;
         case WM_ACTIVATE: {
+            // The model activates a window it shows itself.
+            if (Applying())
+                return false;
+            Frame& f = Here();
             const WORD state = LOWORD(wp);
             Ev().Activated(state != WA_INACTIVE, state == WA_CLICKACTIVE);
+            if (Lost(f))
+                return true;
             // The model gave the focus to one of the window's controls: the
             // system's default would take it back to the window.
             HWND focus = GetFocus();
-            if (dead_ || (state != WA_INACTIVE && focus && IsChild(hwnd_, focus)))
-                return true;
-            (void)lp;
-            return false;
+            return state != WA_INACTIVE && focus && IsChild(hwnd_, focus);
         }
         case WM_CLOSE:
             // The model decides; the default would destroy the window.
