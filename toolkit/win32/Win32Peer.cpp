@@ -17,6 +17,13 @@ namespace {
 constexpr std::uint32_t kRaise = 1u << 31;
 constexpr DWORD kStateBits = WS_VISIBLE | WS_DISABLED;
 
+char CharOf(WPARAM wc) {
+    return UnicodeToCp1251(static_cast<char32_t>(static_cast<wchar_t>(wc)));
+}
+WPARAM WideOf(char ch) {
+    return static_cast<WPARAM>(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
+}
+
 } // namespace
 
 MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
@@ -331,35 +338,32 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        // The character comes later as its own message, already queued by
-        // the loop's TranslateMessage: dropped when the key went.
-        bool& drop = ThePlatform().dropChar;
-        drop = false;
-        const peer::KeyLeft left =
-            Ev().KeyDown(static_cast<std::int32_t>(wp), 0, KeyShiftState());
-        if (Lost(f))
+        // The character the loop's TranslateMessage queued for this key goes
+        // with it through the key rules, as one key press.
+        MSG typed{};
+        const bool hasChar =
+            msg == WM_KEYDOWN && PeekMessageW(&typed, hwnd_, WM_CHAR, WM_CHAR, PM_REMOVE);
+        const char ch = hasChar ? CharOf(typed.wParam) : 0;
+        const peer::KeyLeft left = Ev().KeyDown(static_cast<std::int32_t>(wp), ch, KeyShiftState());
+        if (Lost(f) || !left.own)
             return 0;
-        if (!left.own) {
-            drop = true;
-            return 0;
-        }
-        return CallDefault(msg, static_cast<WPARAM>(left.key), lp);
+        const LRESULT r = CallDefault(msg, static_cast<WPARAM>(left.key), lp);
+        // A character the hook consumed is not typed; one it replaced is.
+        if (hasChar && (left.ch || !ch) && !Lost(f))
+            CallDefault(WM_CHAR, left.ch == ch ? typed.wParam : WideOf(left.ch), typed.lParam);
+        return r;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
         Ev().KeyUp(static_cast<std::int32_t>(wp), KeyShiftState());
         return Lost(f) ? 0 : CallDefault(msg, wp, lp);
     case WM_CHAR: {
-        if (std::exchange(ThePlatform().dropChar, false))
-            return 0;
-        const char ch = UnicodeToCp1251(static_cast<char32_t>(static_cast<wchar_t>(wp)));
+        // A character without its key (sent, or left by a key we did not see).
+        const char ch = CharOf(wp);
         const peer::KeyLeft left = Ev().KeyDown(0, ch, KeyShiftState());
-        if (Lost(f) || !left.own || !left.ch)
+        if (Lost(f) || !left.own || (ch && !left.ch))
             return 0;
-        const WPARAM out =
-            left.ch == ch ? wp
-                          : static_cast<WPARAM>(Cp1251ToUnicode(static_cast<unsigned char>(left.ch)));
-        return CallDefault(msg, out, lp);
+        return CallDefault(msg, left.ch == ch ? wp : WideOf(left.ch), lp);
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

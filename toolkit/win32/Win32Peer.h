@@ -106,9 +106,6 @@ class Win32Platform final : public peer::Platform {
     // the platform goes: most controls end up with the same few of each.
     HBRUSH Brush(Color rgb);
     HFONT Font(const LOGFONTW& lf);
-    // Set when a key-down was consumed or moved the focus: the character the
-    // loop's TranslateMessage already queued for it is dropped.
-    bool dropChar = false;
     // The next number of the order in which held children were raised.
     std::uint32_t NextRaise() { return ++raises_; }
 
