@@ -219,6 +219,11 @@ class Platform {
     virtual void Pump(bool wait) = 0;
     virtual void Wake() {}
     virtual void LoopEnded() {}
+    // The model's delivery of its posted messages. A platform whose messages
+    // other loops dispatch too (a modal message box's, a program's own pump)
+    // runs it soon after a Wake, so posted messages do not wait for the
+    // model's loop there either. The default leaves them to that loop.
+    virtual void SetDelivery(std::function<void()> deliver) { (void)deliver; }
     // A one-shot timer; the model repeats it. `due` runs on the GUI thread.
     virtual std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) = 0;
     virtual void StopTimer(std::uintptr_t timer) = 0;

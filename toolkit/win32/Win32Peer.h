@@ -85,6 +85,7 @@ class Win32Platform final : public peer::Platform {
     std::unique_ptr<Bitmap> NewBitmap() override { return MakeWin32Bitmap(); }
     void Pump(bool wait) override;
     void Wake() override;
+    void SetDelivery(std::function<void()> deliver) override;
     std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) override;
     void StopTimer(std::uintptr_t timer) override;
     void ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) override;
@@ -111,6 +112,10 @@ class Win32Platform final : public peer::Platform {
 
   private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
+    static LRESULT CALLBACK WakeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    std::function<void()> deliver_;
+    HWND wake_ = nullptr; // a message-only window the posted messages' wake goes to
+    bool wakePosted_ = false;
     HINSTANCE instance_ = nullptr;
     std::exception_ptr pending_;
     std::int32_t dpi_ = 0;

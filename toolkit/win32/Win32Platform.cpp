@@ -175,8 +175,44 @@ void Win32Platform::Pump(bool wait) {
         std::rethrow_exception(std::exchange(pending_, nullptr));
 }
 
+// With a delivery, the wake is a message to a window of ours, which every
+// loop of the thread dispatches; one such message at a time is enough.
 void Win32Platform::Wake() {
-    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    if (!wake_) {
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    } else if (!wakePosted_) {
+        wakePosted_ = true;
+        PostMessageW(wake_, WM_APP, 0, 0);
+    }
+}
+
+void Win32Platform::SetDelivery(std::function<void()> deliver) {
+    deliver_ = std::move(deliver);
+    if (wake_ || !deliver_)
+        return;
+    static constexpr wchar_t kWakeClass[] = L"RectifierWake";
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &WakeProc;
+    wc.hInstance = instance_;
+    wc.lpszClassName = kWakeClass;
+    RegisterClassExW(&wc);
+    wake_ = CreateWindowExW(0, kWakeClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            instance_, nullptr);
+}
+
+LRESULT CALLBACK Win32Platform::WakeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_APP)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    Win32Platform& p = ThePlatform();
+    p.wakePosted_ = false;
+    try {
+        if (p.deliver_)
+            p.deliver_();
+    } catch (...) {
+        p.Caught(std::current_exception());
+    }
+    return 0;
 }
 
 // Thread timers (no window), found again by their id.
