@@ -1,7 +1,8 @@
 // The one GUI interface of the program: windows, child controls, painting,
 // bitmaps, timers, tip windows, message boxes and the message loop.
-// Components include only this header; each backend (FLTK, Win32, the headless
-// recording double) implements it, and CMake links exactly one per program.
+// Components include only this header; the model (toolkit/model/) implements
+// it once, over the native side of one platform (toolkit/peer/Peer.h: FLTK,
+// Win32, the page, the recording platform), and CMake links exactly one.
 // It does not lay out, compute or convert numbers; it never sees FLTK or Win32 types.
 //
 // Conventions at this boundary:

@@ -241,6 +241,7 @@ struct FontSpec {
     std::uint8_t style = 0;   // fs:: bits
     Color color = 0;          // text colour
     std::uint8_t charset = 1; // 1 default set, 204 Cyrillic; informational outside Win32
+    bool operator==(const FontSpec&) const = default;
 };
 
 // Pixels of a bitmap or icon: top-down rows, 4 bytes per pixel in the order

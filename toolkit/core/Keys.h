@@ -60,7 +60,7 @@ WindowKey WindowKeyFor(Control& target, std::int32_t key, std::uint32_t shift);
 bool RunChar(Control& target, char& ch, std::uint32_t shift);
 
 // The whole path for backends whose key event brings its character along
-// (FLTK, the headless double, a browser page), with `ch` the character the key
+// (FLTK, the recording platform, a browser page), with `ch` the character the key
 // types (0 for none). `act` carries out a window key of step 3 (asks the
 // window to close, or clicks the button) when it comes up. The answer says
 // what is left for the control's own handling.

@@ -1,102 +1,139 @@
-// The headless double's inspector: the user and the system as tests drive
-// them (clicks, the mouse, keys, close requests, activation, paints).
-#include "toolkit/headless/HeadlessControl.h"
+// The inspector: the user's and the system's doings turned into the peer
+// events a platform would send, and the model's state as tests read it.
+#include "toolkit/headless/HeadlessBackend.h"
+
+#include "toolkit/core/Focus.h"
+#include "toolkit/model/ModelKinds.h"
 
 #include <cctype>
 
 namespace tk::headless {
 
-using detail::Any;
-using detail::HeadlessWindow;
+HeadlessBackend& HeadlessBackend::Get() {
+    static HeadlessBackend inspector;
+    return inspector;
+}
+
+HeadlessBackend::HeadlessBackend()
+    : model_(model::ModelBackend::Get()),
+      platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
+
+void HeadlessBackend::Reset() {
+    model_.Reset();
+    platform_.Reset();
+}
+
+std::vector<Control*> HeadlessBackend::AllControls() const {
+    return model_.AllControls();
+}
+
+int HeadlessBackend::IdOf(const Control& c) const {
+    return static_cast<int>(model_.IdOf(c));
+}
+
+bool HeadlessBackend::Created(const Control& c) const {
+    return platform_.Realized(model_.IdOf(c));
+}
+
+Control* HeadlessBackend::Captured() const {
+    return model_.Captured();
+}
+
+bool HeadlessBackend::QuitRequested() const {
+    return model_.QuitRequested();
+}
+
+RecordingPeer* HeadlessBackend::PeerOf(const Control& c) const {
+    return c.Alive() ? static_cast<RecordingPeer*>(model_.PeerOf(c)) : nullptr;
+}
 
 void HeadlessBackend::Click(Control& c) {
-    Deliver([&] {
-        if (c.Alive() && c.Enabled())
-            Any{c}.Visit([](auto& h) { h.FireClick(); });
-    });
-}
-
-void HeadlessBackend::DeliverMouse(Control& c, const MouseData& m, MouseEvent which) {
-    Deliver([&] {
-        if (!c.Alive())
-            return;
-        MouseHandler h; // a copy: the handler may replace itself
-        Any{c}.Visit([&](auto& ctl) {
-            switch (which) {
-            case MouseEvent::Down:
-                h = ctl.OnMouseDown();
-                break;
-            case MouseEvent::Up:
-                h = ctl.OnMouseUp();
-                break;
-            case MouseEvent::Move:
-                h = ctl.OnMouseMove();
-                break;
-            case MouseEvent::Wheel:
-                h = ctl.OnMouseWheel();
-                break;
-            case MouseEvent::DblClick:
-                h = ctl.OnMouseDblClick();
-                break;
-            }
-        });
-        if (h)
-            h(c, m);
-    });
+    if (auto* p = PeerOf(c))
+        p->Events().Clicked();
 }
 void HeadlessBackend::MouseDown(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, MouseEvent::Down);
+    if (auto* p = PeerOf(c))
+        p->Events().MouseDown(m);
 }
 void HeadlessBackend::MouseUp(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, MouseEvent::Up);
+    if (auto* p = PeerOf(c))
+        p->Events().MouseUp(m);
 }
 void HeadlessBackend::MouseMove(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, MouseEvent::Move);
+    if (auto* p = PeerOf(c))
+        p->Events().MouseMove(m);
 }
 void HeadlessBackend::MouseWheel(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, MouseEvent::Wheel);
+    if (auto* p = PeerOf(c))
+        p->Events().MouseWheel(m);
 }
 void HeadlessBackend::DblClick(Control& c, const MouseData& m) {
-    DeliverMouse(c, m, MouseEvent::DblClick);
+    if (auto* p = PeerOf(c))
+        p->Events().MouseDblClick(m);
 }
 void HeadlessBackend::MouseEnter(Control& c) {
-    Deliver([&] {
-        if (c.Alive() && c.OnMouseEnter())
-            Notify(c.OnMouseEnter())(c);
-    });
+    if (auto* p = PeerOf(c))
+        p->Events().MouseEnter();
 }
 void HeadlessBackend::MouseLeave(Control& c) {
-    Deliver([&] {
-        if (c.Alive() && c.OnMouseLeave())
-            Notify(c.OnMouseLeave())(c);
-    });
+    if (auto* p = PeerOf(c))
+        p->Events().MouseLeave();
+}
+
+// A key goes to the focused control: one that should have the focus gets it
+// first, as the user's click into it would give it.
+void HeadlessBackend::FocusFirst(Control& target, RecordingPeer& p) {
+    if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
+        core::KindTakesFocus(target.GetKind()))
+        p.Events().FocusIn();
 }
 
 void HeadlessBackend::PressKey(Control& target, std::int32_t key, char ch, std::uint32_t shift) {
-    Deliver([&] {
-        if (!target.Alive())
+    RecordingPeer* p = PeerOf(target);
+    if (!p)
+        return;
+    FocusFirst(target, *p);
+    const peer::KeyLeft left = p->Events().KeyDown(key, ch, shift);
+    if (left.own)
+        if (RecordingPeer* still = PeerOf(target))
+            still->NativeKey(left.key, left.ch);
+}
+
+void HeadlessBackend::PressKeyThenChar(Control& target, std::int32_t key, char ch,
+                                       std::uint32_t shift) {
+    RecordingPeer* p = PeerOf(target);
+    if (!p)
+        return;
+    FocusFirst(target, *p);
+    if (key != 0) {
+        const peer::KeyLeft down = p->Events().KeyPressed(key, shift);
+        if (down.own)
+            if (RecordingPeer* still = PeerOf(target))
+                still->NativeKey(down.key, 0);
+        if (down.key == 0 || ch == 0)
             return;
-        if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
-            KindTakesFocus(target.GetKind()))
-            SetFocusTo(&target);
-        const core::KeyRoute r =
-            core::RouteKey(target, key, ch, shift, [this](const core::WindowKey& wk) {
-                if (wk.action == core::WindowKey::Action::Close)
-                    RequestClose(*wk.window);
-                else
-                    Any{*wk.button}.Visit([](auto& h) { h.FireClick(); });
-            });
-        if (r.own)
-            Any{target}.Visit([&](auto& h) { h.OwnKey(r.key, r.ch); });
-    });
+    }
+    if (!(p = PeerOf(target)))
+        return;
+    const peer::KeyLeft left = p->Events().CharTyped(ch, shift);
+    if (left.own)
+        if (RecordingPeer* still = PeerOf(target))
+            still->NativeKey(0, left.ch);
 }
 
 void HeadlessBackend::KeyUp(Control& target, std::int32_t key, std::uint32_t shift) {
-    Deliver([&] {
-        std::int32_t k = key;
-        if (target.Alive() && target.OnKeyUp())
-            KeyHandler(target.OnKeyUp())(target, k, shift);
-    });
+    if (auto* p = PeerOf(target))
+        p->Events().KeyUp(key, shift);
+}
+
+void HeadlessBackend::Paste(Control& target, const Text& text) {
+    if (auto* p = PeerOf(target))
+        p->Events().Pasted(text);
+}
+
+Rect HeadlessBackend::PlaceByPlatform(Control& c, const Rect& want) {
+    auto* p = PeerOf(c);
+    return p ? p->Events().PlacedByPlatform(want) : c.Bounds();
 }
 
 void HeadlessBackend::Type(Control& target, const Text& text) {
@@ -124,56 +161,32 @@ void HeadlessBackend::Type(Control& target, const Text& text) {
 }
 
 bool HeadlessBackend::RequestClose(Window& w) {
-    bool closed = false;
-    Deliver([&] {
-        if (!w.Alive())
-            return;
-        auto& hw = static_cast<HeadlessWindow&>(w);
-        hw.closed_ = false;
-        hw.Send(wm::Close, 0, 0);
-        closed = hw.closed_;
-    });
-    return closed;
+    RecordingPeer* p = PeerOf(w);
+    if (!p)
+        return false;
+    p->Events().CloseRequested();
+    return static_cast<model::MWindow&>(w).Closed();
 }
 
 void HeadlessBackend::Activate(Window& w, bool active) {
-    Deliver([&] {
-        if (!w.Alive())
-            return;
-        auto& hw = static_cast<HeadlessWindow&>(w);
-        hw.Notice(wm::Activate, active ? wa::Active : wa::Inactive, 0);
-        if (active)
-            hw.RestoreFocus();
-        else if (hw.Contains(focused_))
-            SetFocusTo(nullptr);
-    });
+    if (auto* p = PeerOf(w))
+        p->Events().Activated(active, false);
+}
+
+bool HeadlessBackend::SessionEnding(Window& w) {
+    RecordingPeer* p = PeerOf(w);
+    return p ? p->Events().SessionEnding() : true;
+}
+
+void HeadlessBackend::SessionEnded(Window& w) {
+    if (auto* p = PeerOf(w))
+        p->Events().SessionEnded();
 }
 
 std::vector<PaintOp> HeadlessBackend::Paint(Control& c) {
     RecordingCanvas canvas(c.ClientWidth(), c.ClientHeight());
-    Deliver([&] {
-        if (!c.Alive())
-            return;
-        const Rect all{0, 0, c.ClientWidth(), c.ClientHeight()};
-        PaintHandler paint; // a copy: the handler may replace itself
-        auto readPaint = [&] { Any{c}.Visit([&](auto& h) { paint = h.OnPaint(); }); };
-        readPaint();
-        if (c.GetKind() != Kind::PaintBox) {
-            bool erased = false;
-            Any{c}.Visit([&](auto& h) {
-                Message m{wm::EraseBkgnd, 0, 0, nullptr};
-                std::intptr_t r = 0;
-                erased = h.OnMessage() && MessageHandler(h.OnMessage())(h, m, r);
-            });
-            if (!erased && !c.Transparent())
-                canvas.FillRect(all, c.GetColor());
-            readPaint(); // the erase handler may have set it
-        } else if (!paint) {
-            canvas.FillRect(all, c.GetColor());
-        }
-        if (paint)
-            paint(c, canvas);
-    });
+    if (auto* p = PeerOf(c))
+        p->Events().Paint(canvas);
     return canvas.Ops();
 }
 

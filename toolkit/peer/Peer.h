@@ -11,10 +11,15 @@
 //                   state (the peer reads the new values from `State`), and
 //                   the few actions below (focus, raise, repaint, capture).
 //                   A peer does not report the model's own changes back.
+//                   A new peer reads the whole `State` in its constructor
+//                   (NewPeer); Apply comes only for later changes, and only
+//                   for a value that really changed (SetText always).
 //   peer -> model   Events, for what came from outside (a key, a click, the
 //                   window manager's resize, a paint request). The model
 //                   guards every one of them: an exception a handler throws
-//                   goes to the exception handler and never into the platform.
+//                   goes to the exception handler and never into the platform
+//                   while the loop runs (without a handler the loop ends and
+//                   Run rethrows; outside Run it reaches the caller, a test).
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -31,20 +36,20 @@ namespace tk::peer {
 // to 0x00BBGGRR; the raw values stay in the model.
 struct State {
     Kind kind = Kind::Window;
-    Rect bounds;            // outer bounds in the parent's client area (screen for windows)
-    Text text;              // title, caption, or the edit's text as the model last set it
-    FontSpec font;          // font.color resolved
-    Color back = 0;         // resolved background colour
+    Rect bounds;    // outer bounds in the parent's client area (screen for windows)
+    Text text;      // title, caption, or the edit's text as the model last set it
+    FontSpec font;  // font.color resolved
+    Color back = 0; // resolved background colour
     bool transparent = false;
     std::uint32_t style = 0, exStyle = 0; // ws::, wsx:: words (edges, frame, default button)
-    bool visible = true;    // the control's own flag (its parent may still be hidden)
+    bool visible = true;                  // the control's own flag (its parent may still be hidden)
     bool enabled = true;
-    std::uintptr_t cursor = 0;            // a system cursor id, or cursor::Default
+    std::uintptr_t cursor = 0; // a system cursor id, or cursor::Default
     // edit
-    TextAlign align = TextAlign::Left;    // labels too
+    TextAlign align = TextAlign::Left; // labels too
     char passwordChar = 0;
     bool readOnly = false;
-    std::int32_t maxLength = 0;           // 0: no limit
+    std::int32_t maxLength = 0; // 0: no limit
     // label
     bool autoSize = false;
     // button
@@ -52,21 +57,22 @@ struct State {
     // window
     Pixels icon;
     std::uint8_t alpha = 255;
-    bool layered = false;                 // wsx::Layered is set
+    bool layered = false; // wsx::Layered is set
 };
 
 // What changed, for ControlPeer::Apply.
 namespace aspect {
-inline constexpr std::uint32_t Place = 1u << 0;   // bounds
-inline constexpr std::uint32_t Text = 1u << 1;    // text (an edit: also the caret at the start)
+inline constexpr std::uint32_t Place = 1u << 0; // bounds
+inline constexpr std::uint32_t Text = 1u << 1;  // text (an edit: also the caret at the start)
 inline constexpr std::uint32_t Font = 1u << 2;
-inline constexpr std::uint32_t Colors = 1u << 3;  // back, transparent, font colour
-inline constexpr std::uint32_t Edge = 1u << 4;    // style and ex-style words
+inline constexpr std::uint32_t Colors = 1u << 3; // back, transparent, font colour
+inline constexpr std::uint32_t Edge = 1u << 4; // style and ex-style words (wsx::Layered: alpha too)
 inline constexpr std::uint32_t Visible = 1u << 5;
 inline constexpr std::uint32_t Enabled = 1u << 6;
 inline constexpr std::uint32_t Cursor = 1u << 7;
-inline constexpr std::uint32_t EditFlags = 1u << 8; // password, read-only, limit, alignment
-inline constexpr std::uint32_t Default = 1u << 9;   // the default-button look
+inline constexpr std::uint32_t EditFlags =
+    1u << 8; // password, read-only, limit, alignment (labels: alignment)
+inline constexpr std::uint32_t Default = 1u << 9; // the default-button look
 inline constexpr std::uint32_t Icon = 1u << 10;
 inline constexpr std::uint32_t Alpha = 1u << 11;
 inline constexpr std::uint32_t All = (1u << 12) - 1;
@@ -99,17 +105,38 @@ class Events {
 
     // -- keys. `ch` is the Windows-1251 character the key types, 0 for none;
     // `key` 0 with a character stands for a character without a key code.
+    // A button's Space is the model's (it clicks): nothing is left of it.
     virtual KeyLeft KeyDown(std::int32_t key, char ch, std::uint32_t shift) = 0;
     virtual void KeyUp(std::int32_t key, std::uint32_t shift) = 0;
+    // The same route for a platform whose loop brings the character as a
+    // message of its own after the key (Win32: WM_KEYDOWN, then WM_CHAR).
+    // KeyPressed runs the key-down handler, Tab and the window's keys (Alt+F4
+    // closes through the model, Enter presses the default button). Its answer:
+    // `own` whether the native control gets the key down (an edit's arrows
+    // and Delete); `key` 0 when the key was taken (consumed, or Tab moved the
+    // focus): the character that follows it must then be dropped unheard.
+    virtual KeyLeft KeyPressed(std::int32_t key, std::uint32_t shift) = 0;
+    // Then its character: the character handler, then the kind's own handling
+    // as for KeyDown (Space clicks a button here, after the character
+    // handler; nothing after a window key); what is left is the native's.
+    virtual KeyLeft CharTyped(char ch, std::uint32_t shift) = 0;
 
     // -- focus and activation, as the platform moved them (our own SetFocus
     // included: the peer reports the loss on the old control first).
     virtual void FocusIn() = 0;
     virtual void FocusOut() = 0;
+    // The model already moved its focus for its own SetFocus and activates a
+    // window it shows itself: reports of those changes change nothing.
     virtual void Activated(bool active, bool byClick) = 0;
 
     // -- windows: the user asks to close (close button, Alt+F4 of the window manager)
     virtual void CloseRequested() = 0;
+    // The session is ending (Win32's WM_QUERYENDSESSION): answers the
+    // application's shutdown query, yes without one.
+    virtual bool SessionEnding() = 0;
+    // The session ends now: the model terminates the application (every
+    // control hears its OnDestroy); the platform then ends the process.
+    virtual void SessionEnded() = 0;
 
     // The platform moved or sized the control itself (the window manager, a
     // user's drag of the frame). The model asks the position-changing handler,
@@ -146,24 +173,31 @@ class ControlPeer {
     virtual void Realize() {}
     // The model changed these aspects; the new values are in `State`.
     virtual void Apply(std::uint32_t aspects) = 0;
-    // The native window goes; no event may come after this.
+    // The native window goes; no event may come after this. A parent's
+    // Destroy comes before its children's (whose native windows may be gone
+    // with it already).
     virtual void Destroy() = 0;
 
     // -- actions
-    virtual void Raise() {}        // above its siblings, not activated
-    virtual void Invalidate() {}   // repaint soon
-    virtual void Focus() {}        // take the keyboard focus (reporting FocusOut/FocusIn)
-    virtual void Capture(bool) {}  // mouse capture on / off
+    virtual void Raise() {}         // above its siblings, not activated
+    virtual void Invalidate() {}    // repaint soon
+    virtual void Focus() {}         // take the keyboard focus (reporting FocusOut/FocusIn)
+    virtual void Capture(bool) {}   // mouse capture on / off
     virtual void BeginUserMove() {} // windows: the user drags it with the pressed button
 
     // -- what only the platform knows
     // The frame between the outer bounds and the client area, per side
     // (a window's title bar and border, a native edge).
     virtual Rect FrameInsets() const { return {}; }
-    // Screen position of the client area's origin for a top-level window.
+    // Screen position of the client area's origin for a top-level window. It
+    // comes in as the model's guess (outer position + FrameInsets); the
+    // default leaves it.
     virtual void ClientOrigin(std::int32_t& x, std::int32_t& y) const { (void)x, (void)y; }
 
-    // -- edit boxes whose native widget edits its own text
+    // -- edit boxes: the native widget keeps the typed text. It starts with
+    // State::text and takes it again on Apply(aspect::Text), caret at the
+    // start; before Realize it answers what it was given. Selection and
+    // SetSelection work in [start, end), already clamped by the model.
     virtual Text ReadText() const { return {}; }
     virtual void Selection(std::int32_t& start, std::int32_t& end) const { start = end = 0; }
     virtual void SetSelection(std::int32_t start, std::int32_t end) { (void)start, (void)end; }
@@ -194,11 +228,11 @@ struct Capabilities {
 // What the model hands a new peer.
 struct PeerInit {
     Kind kind = Kind::Window;
-    Events* events = nullptr;        // the model's side of this control
-    const State* state = nullptr;    // kept up to date by the model, valid for the peer's life
-    ControlPeer* parent = nullptr;   // the parent's peer; none for a top-level window
-    ControlPeer* owner = nullptr;    // a top-level window's owner window, if any
-    std::uint32_t id = 0;            // the model's number of the control (1, 2, ...)
+    Events* events = nullptr;      // the model's side of this control
+    const State* state = nullptr;  // kept up to date by the model, valid for the peer's life
+    ControlPeer* parent = nullptr; // the parent's peer; none for a top-level window
+    ControlPeer* owner = nullptr;  // a top-level window's owner window, if any
+    std::uint32_t id = 0;          // the model's number of the control (1, 2, ...)
 };
 
 // The platform: creates peers and answers the process-wide questions.
@@ -216,6 +250,10 @@ class Platform {
     // -- the loop. Dispatches what the platform has (waiting for it when
     // `wait`), then returns; Wake ends a wait early. Quit tells a platform
     // that has a loop of its own (a browser page) that the program's ends.
+    // Posted messages are the model's: it wakes the platform for them and
+    // delivers them between pumps. A platform that will never have anything
+    // again (the recording one, out of queued work) ends the loop with
+    // Application::Quit.
     virtual void Pump(bool wait) = 0;
     virtual void Wake() {}
     virtual void LoopEnded() {}

@@ -1,5 +1,5 @@
 // The shared control table (tests/toolkit/shared/ControlRuleTable.h) against
-// the headless double: the steps through the toolkit interface, the typing
+// the recording platform: the steps through the toolkit interface, the typing
 // through its inspector, the posted messages through its loop.
 #include "tests/toolkit/shared/ControlRuleTable.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -14,24 +14,25 @@ class HeadlessControlRules : public ::testing::TestWithParam<controlrules::Row> 
   protected:
     void SetUp() override { b.Reset(); }
     void TearDown() override { b.Reset(); }
-    HeadlessBackend& b = HeadlessBackend::Get();
+    HeadlessBackend& b = HeadlessBackend::Get(); // the user and the log
+    tk::Backend& toolkit = tk::CreateBackend();  // what the components see
 };
 
 TEST_P(HeadlessControlRules, HearsAndAnswersAsTheRowSays) {
     const controlrules::Row& row = GetParam();
     SCOPED_TRACE(row.name);
-    controlrules::Scene scene(b);
+    controlrules::Scene scene(toolkit);
     scene.Window().SetVisible(true);
     ASSERT_EQ(scene.Begin(row), "");
     for (const char* p = row.typed; *p; ++p) {
-        tk::Control* target = b.FocusedControl();
+        tk::Control* target = toolkit.FocusedControl();
         ASSERT_NE(target, nullptr) << "nothing has the focus to type into";
         const char ch = *p;
         const std::int32_t vk = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch;
         b.PressKey(*target, vk, ch);
     }
     scene.PostEnd();
-    b.App().Run();
+    toolkit.App().Run();
     EXPECT_TRUE(scene.Posted());
     EXPECT_EQ(scene.Log(), row.heard);
     EXPECT_EQ(scene.Read(row), row.answers);

@@ -1,11 +1,15 @@
-// The headless double of the toolkit and the backend-neutral rules it shares
-// with the FLTK backend (tab order, docking, colours, packing): the controls'
-// unit tests trust this double to report like the platform does.
-#include "toolkit/ControlCommon.h"
+// The model on the recording platform, and the platform-neutral rules of the
+// toolkit (tab order, docking, colours, packing): the controls' unit tests
+// trust this pair to report as a platform does.
+#include "toolkit/core/Colors.h"
+#include "toolkit/core/Docking.h"
+#include "toolkit/core/Focus.h"
+#include "toolkit/core/Keys.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,7 +22,7 @@ class Headless : public ::testing::Test {
   protected:
     void SetUp() override {
         b.Reset();
-        w = b.NewWindow(nullptr, "Form");
+        w = toolkit.NewWindow(nullptr, "Form");
     }
     void TearDown() override { b.Reset(); }
 
@@ -33,7 +37,8 @@ class Headless : public ::testing::Test {
         });
     }
 
-    HeadlessBackend& b = HeadlessBackend::Get();
+    HeadlessBackend& b = HeadlessBackend::Get(); // the user and the log
+    tk::Backend& toolkit = tk::CreateBackend();  // what the components see
     tk::Window* w = nullptr;
 };
 
@@ -61,18 +66,18 @@ TEST(Colors, SystemColoursResolveAndRgbPassesThrough) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.in);
-        EXPECT_EQ(tk::ResolveColorValue(r.in), r.rgb);
+        EXPECT_EQ(tk::core::ResolveColorValue(r.in), r.rgb);
     }
 }
 
 TEST(MessageBoxText, HasTheWindowsCopyLayout) {
-    EXPECT_EQ(tk::MessageBoxClipboardText("Cap", "Text"),
+    EXPECT_EQ(tk::core::MessageBoxClipboardText("Cap", "Text"),
               "---------------------------\r\nCap\r\n---------------------------\r\nText\r\n"
               "---------------------------\r\nOK   \r\n---------------------------\r\n");
 }
 
 TEST_F(Headless, ResizeProposesTheSizeFirstAndMayBeChangedByTheHandler) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     e->SetPosition(10, 20);
     e->SetSize(90, 20);
     std::vector<std::string> seen;
@@ -95,7 +100,7 @@ TEST_F(Headless, ResizeProposesTheSizeFirstAndMayBeChangedByTheHandler) {
 }
 
 TEST_F(Headless, SettingTheTextOfAnEditRaisesItsChangeNoticeAtOnce) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<tk::Text> changes;
     e->SetOnChange([&](tk::Control& c) { changes.push_back(c.GetText()); });
     e->SetText("12,5");
@@ -104,7 +109,7 @@ TEST_F(Headless, SettingTheTextOfAnEditRaisesItsChangeNoticeAtOnce) {
 }
 
 TEST_F(Headless, SelectionIsClampedToTheText) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     e->SetText("abcdef");
     struct Row {
         std::int32_t start, length, wantStart, wantLength;
@@ -118,7 +123,7 @@ TEST_F(Headless, SelectionIsClampedToTheText) {
 }
 
 TEST_F(Headless, TypingEditsAtTheCaretWithinTheLimits) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     int changes = 0;
     e->SetOnChange([&](tk::Control&) { ++changes; });
     b.Type(*e, "12x");
@@ -138,8 +143,122 @@ TEST_F(Headless, TypingEditsAtTheCaretWithinTheLimits) {
     EXPECT_EQ(changes, 5);
 }
 
+// The editing rules a platform's edit box may lack: the model applies them
+// unless the platform says its widget does (Win32's EDIT).
+TEST_F(Headless, TheModelAppliesTheEditingRulesTheNativeBoxLacks) {
+    struct Row {
+        const char* name;
+        bool native;
+        std::int32_t limit;
+        bool readOnly;
+        const char* typed; // typed after "1"; ',' comes out as '.'
+        const char* pasted;
+        const char* text;
+        int changes;        // after the first SetText
+        const char* logged; // a log line of the edit that must be there, or ""
+    } rows[] = {
+        {"a replaced character is typed by the model", false, 0, false, ",", "", "1.", 1,
+         "ReplaceSelection ."},
+        {"the native box types a replaced character itself", true, 0, false, ",", "", "1.", 1,
+         "Typed 1."},
+        {"a full box drops a printable key", false, 2, false, "23", "", "12", 1, "Typed 12"},
+        {"a native full box is left to apply its limit", true, 2, false, "23", "", "123", 2, ""},
+        {"a paste is cut to the limit", false, 4, false, "", "abcdef", "1abc", 1,
+         "ReplaceSelection abc"},
+        {"a paste into a full box adds nothing", false, 1, false, "", "abc", "1", 0, ""},
+        {"a paste without a limit goes in whole", false, 0, false, "", "abc", "1abc", 1, ""},
+        {"a native box takes its paste itself", true, 4, false, "", "abcdef", "1", 0, ""},
+        {"a read-only box takes no paste", false, 0, true, "", "abc", "1", 0, ""},
+        {"a read-only box types no replaced character", false, 0, true, ",", "", "1", 0, ""},
+    };
+    for (const bool after : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (after ? ", the character after the key" : ""));
+            b.SetNativeEditRules(r.native);
+            tk::Edit* e = toolkit.NewEdit(*w, false, false);
+            e->SetOnChar([](tk::Control&, char& ch, std::uint32_t) {
+                if (ch == ',')
+                    ch = '.';
+            });
+            e->SetText("1");
+            e->SetSelection(1, 0);
+            e->SetMaxLength(r.limit);
+            e->SetReadOnly(r.readOnly);
+            int changes = 0;
+            e->SetOnChange([&](tk::Control&) { ++changes; });
+            b.ClearLog();
+            for (const char* p = r.typed; *p; ++p) {
+                const std::int32_t key = *p == ',' ? 188 : *p; // digits are their own keys
+                if (after)
+                    b.PressKeyThenChar(*e, key, *p);
+                else
+                    b.PressKey(*e, key, *p);
+            }
+            if (*r.pasted)
+                b.Paste(*e, r.pasted);
+            EXPECT_EQ(e->GetText(), r.text);
+            EXPECT_EQ(changes, r.changes);
+            if (*r.logged) {
+                const std::string line = "Edit#" + std::to_string(b.IdOf(*e)) + " " + r.logged;
+                EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), line), b.Log().end()) << line;
+            }
+            e->Destroy();
+        }
+}
+
+TEST_F(Headless, APlacementByThePlatformAsksTheHandlerAndIsNotSentBack) {
+    std::vector<std::string> seen;
+    w->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+        seen.push_back(std::to_string(m.id));
+        if (m.id == tk::wm::WindowPosChanging && !(m.pos->flags & tk::swp::NoSize))
+            m.pos->cy = 250; // a height link keeps its own height
+        return false;
+    });
+    b.ClearLog();
+    const tk::Rect got = b.PlaceByPlatform(*w, {10, 20, 510, 420});
+    EXPECT_EQ(got, (tk::Rect{10, 20, 510, 270}));
+    EXPECT_EQ(w->Bounds(), got);
+    EXPECT_EQ(seen, (std::vector<std::string>{"70", "3", "5"}));
+    EXPECT_TRUE(b.Log().empty()); // the platform applies the answer itself
+    seen.clear();
+    EXPECT_EQ(b.PlaceByPlatform(*w, got), got); // nothing changes: nothing is asked
+    EXPECT_TRUE(seen.empty());
+}
+
+// Showing activates once, after OnShow, whether or not the platform reports
+// the activation from inside the show; the platform's reports of changes the
+// model already knows change nothing.
+TEST_F(Headless, AWindowHearsEachActivationOnce) {
+    for (const bool reportsOnShow : {false, true}) {
+        SCOPED_TRACE(reportsOnShow ? "the platform reports the show's activation" : "it does not");
+        b.SetActivatesOnShow(reportsOnShow);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Edit* e = toolkit.NewEdit(*f, false, false);
+        std::vector<std::string> seen;
+        f->SetOnShow([&](tk::Control&) { seen.push_back("show"); });
+        f->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+            if (m.id == tk::wm::Activate)
+                seen.push_back("activate " + std::to_string(m.wParam));
+            return false;
+        });
+        f->SetVisible(true);
+        EXPECT_TRUE(e->Focused());
+        b.Activate(*f, true); // already active
+        b.Activate(*f, false);
+        EXPECT_EQ(toolkit.FocusedControl(), nullptr);
+        b.Activate(*f, false);
+        b.Activate(*f, true);
+        EXPECT_TRUE(e->Focused()); // the control that had the focus last
+        f->SetVisible(false);
+        f->SetVisible(true);
+        EXPECT_EQ(seen, (std::vector<std::string>{"show", "activate 1", "activate 0", "activate 1",
+                                                  "show", "activate 1"}));
+        f->Destroy();
+    }
+}
+
 TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<std::string> seen;
     e->SetOnKeyDown([&](tk::Control&, std::int32_t& key, std::uint32_t) {
         seen.push_back("down " + std::to_string(key));
@@ -166,12 +285,12 @@ TEST_F(Headless, AConsumedKeyProducesNoCharacterAndAConsumedCharacterNoText) {
 }
 
 TEST_F(Headless, TabNavigationSkipsWhatCannotTakeTheFocusAndWraps) {
-    tk::Edit* a = b.NewEdit(*w, false, false);
-    tk::Label* l = b.NewLabel(*w, "caption");
-    tk::Edit* hidden = b.NewEdit(*w, false, false);
-    tk::Button* btn = b.NewButton(*w, "OK");
-    tk::Edit* off = b.NewEdit(*w, false, false);
-    tk::Edit* last = b.NewEdit(*w, false, false);
+    tk::Edit* a = toolkit.NewEdit(*w, false, false);
+    tk::Label* l = toolkit.NewLabel(*w, "caption");
+    tk::Edit* hidden = toolkit.NewEdit(*w, false, false);
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
+    tk::Edit* off = toolkit.NewEdit(*w, false, false);
+    tk::Edit* last = toolkit.NewEdit(*w, false, false);
     hidden->SetVisible(false);
     off->SetEnabled(false);
     w->EnableTabNavigation();
@@ -212,12 +331,12 @@ class TabStopsOnStatics : public Headless {
   protected:
     void SetUp() override {
         Headless::SetUp();
-        first = b.NewEdit(*w, false, false);
-        label = b.NewLabel(*w, "caption");
-        picture = b.NewPaintBox(*w);
-        btn = b.NewButton(*w, "OK");
-        label2 = b.NewLabel(*w, "units");
-        last = b.NewEdit(*w, false, false);
+        first = toolkit.NewEdit(*w, false, false);
+        label = toolkit.NewLabel(*w, "caption");
+        picture = toolkit.NewPaintBox(*w);
+        btn = toolkit.NewButton(*w, "OK");
+        label2 = toolkit.NewLabel(*w, "units");
+        last = toolkit.NewEdit(*w, false, false);
         for (tk::Control* c : std::vector<tk::Control*>{first, label, picture, btn, label2, last})
             c->SetTabStop(true);
         w->EnableTabNavigation();
@@ -254,10 +373,10 @@ TEST_F(TabStopsOnStatics, TabAndShiftTabSkipLabelsAndPaintBoxes) {
     for (tk::Control* c : std::vector<tk::Control*>{label, picture}) {
         SCOPED_TRACE(b.IdOf(*c));
         EXPECT_TRUE(c->TabStop()); // the flag stays as set; only the focus is refused
-        EXPECT_FALSE(tk::TabFocusable(*c));
+        EXPECT_FALSE(tk::core::TabFocusable(*c));
     }
-    EXPECT_TRUE(tk::TabFocusable(*first));
-    EXPECT_FALSE(tk::TabFocusable(*w));
+    EXPECT_TRUE(tk::core::TabFocusable(*first));
+    EXPECT_FALSE(tk::core::TabFocusable(*w));
 }
 
 TEST_F(TabStopsOnStatics, FocusingOrClickingAStaticLeavesTheFocusWhereItWas) {
@@ -282,7 +401,7 @@ TEST_F(TabStopsOnStatics, AStaticFirstInTabOrderIsPassedOverAtTheFirstShow) {
 }
 
 TEST_F(Headless, CharactersWithoutAKeyOfTheirOwnStillReachTheBox) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<std::int32_t> keys;
     std::string chars;
     e->SetOnKeyDown([&](tk::Control&, std::int32_t& key, std::uint32_t) { keys.push_back(key); });
@@ -307,8 +426,8 @@ TEST_F(Headless, CharactersWithoutAKeyOfTheirOwnStillReachTheBox) {
 }
 
 TEST_F(Headless, FocusMovesWithKillFocusBeforeSetFocus) {
-    tk::Edit* a = b.NewEdit(*w, false, false);
-    tk::Edit* c = b.NewEdit(*w, false, false);
+    tk::Edit* a = toolkit.NewEdit(*w, false, false);
+    tk::Edit* c = toolkit.NewEdit(*w, false, false);
     std::vector<std::string> seen;
     for (tk::Edit* e : {a, c})
         e->SetOnMessage([&seen, e, a](tk::Control&, tk::Message& m, std::intptr_t&) {
@@ -322,7 +441,7 @@ TEST_F(Headless, FocusMovesWithKillFocusBeforeSetFocus) {
 }
 
 TEST_F(Headless, LabelsFitTheirText) {
-    tk::Label* l = b.NewLabel(*w, "");
+    tk::Label* l = toolkit.NewLabel(*w, "");
     l->SetFontHeight(-13);
     l->SetAutoSize(true);
     EXPECT_EQ(l->Width(), 1);
@@ -340,7 +459,7 @@ TEST_F(Headless, LabelsFitTheirText) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        tk::Label* x = b.NewLabel(*w, "");
+        tk::Label* x = toolkit.NewLabel(*w, "");
         x->SetSize(100, 50);
         x->SetDock(r.dock);
         x->SetFontHeight(-13);
@@ -359,28 +478,28 @@ TEST_F(Headless, ACloseRequestGoesThroughTheRawHandlerAndEndsTheLoop) {
     EXPECT_FALSE(b.RequestClose(*w)); // consumed: the window stays
     EXPECT_TRUE(w->Visible());
     w->SetOnMessage(nullptr);
-    const std::uint32_t inner = b.RegisterMessage("inner message");
-    EXPECT_EQ(inner, b.RegisterMessage("inner message"));
+    const std::uint32_t inner = toolkit.RegisterMessage("inner message");
+    EXPECT_EQ(inner, toolkit.RegisterMessage("inner message"));
     EXPECT_GE(inner, tk::wm::RegisteredFirst);
     std::vector<std::uint32_t> delivered;
     w->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
         delivered.push_back(m.id);
         return false;
     });
-    b.PostTo(w->GetHandle(), inner, 0, 0);
+    toolkit.PostTo(w->GetHandle(), inner, 0, 0);
     b.QueueAction([&] { b.RequestClose(*w); });
     b.QueueAction([&] { FAIL() << "the loop went on after the close"; });
-    b.App().Run();
+    toolkit.App().Run();
     EXPECT_EQ(delivered, (std::vector<std::uint32_t>{inner, tk::wm::Close}));
     EXPECT_FALSE(w->Visible());
 }
 
 TEST_F(Headless, TerminateTellsEveryControlAndLeavesThemInert) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
     int gone = 0;
     w->SetOnDestroy([&](tk::Control&) { ++gone; });
     e->SetOnDestroy([&](tk::Control&) { ++gone; });
-    b.App().Terminate();
+    toolkit.App().Terminate();
     EXPECT_EQ(gone, 2);
     EXPECT_FALSE(e->Alive());
     e->SetText("x"); // harmless
@@ -390,10 +509,10 @@ TEST_F(Headless, TerminateTellsEveryControlAndLeavesThemInert) {
 }
 
 TEST_F(Headless, ExceptionsFromCallbacksGoToTheHandlerOrOutOfRun) {
-    tk::Button* btn = b.NewButton(*w, "OK");
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
     btn->SetOnClick([](tk::Control&) { throw std::runtime_error("overflow"); });
     std::string caught;
-    b.SetExceptionHandler([&](std::exception_ptr p) {
+    toolkit.SetExceptionHandler([&](std::exception_ptr p) {
         try {
             std::rethrow_exception(p);
         } catch (const std::exception& x) {
@@ -402,15 +521,47 @@ TEST_F(Headless, ExceptionsFromCallbacksGoToTheHandlerOrOutOfRun) {
     });
     b.Click(*btn);
     EXPECT_EQ(caught, "overflow");
-    b.SetExceptionHandler(nullptr);
+    toolkit.SetExceptionHandler(nullptr);
     b.QueueAction([&] { b.Click(*btn); });
     b.QueueAction([] { FAIL() << "the loop went on after the exception"; });
-    EXPECT_THROW(b.App().Run(), std::runtime_error);
+    EXPECT_THROW(toolkit.App().Run(), std::runtime_error);
+}
+
+TEST_F(Headless, TheSessionEndsOnlyWhenTheShutdownQueryAgrees) {
+    struct Row {
+        const char* name;
+        int query; // 0 none, 1 yes, 2 no, 3 throws
+        bool mayEnd;
+        bool caught;
+    } rows[] = {{"no query", 0, true, false},
+                {"agrees", 1, true, false},
+                {"refuses", 2, false, false},
+                {"throws: the handler hears it, the session may end", 3, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        bool caught = false;
+        toolkit.SetExceptionHandler([&](std::exception_ptr) { caught = true; });
+        if (r.query == 0)
+            toolkit.App().SetOnShutdownQuery(nullptr);
+        else
+            toolkit.App().SetOnShutdownQuery([q = r.query]() -> bool {
+                if (q == 3)
+                    throw std::runtime_error("query");
+                return q == 1;
+            });
+        EXPECT_EQ(b.SessionEnding(*w), r.mayEnd);
+        EXPECT_EQ(caught, r.caught);
+    }
+    int gone = 0;
+    w->SetOnDestroy([&](tk::Control&) { ++gone; });
+    b.SessionEnded(*w);
+    EXPECT_EQ(gone, 1);
+    EXPECT_FALSE(w->Alive());
 }
 
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
-    auto once = b.NewTimer();
-    auto every = b.NewTimer();
+    auto once = toolkit.NewTimer();
+    auto every = toolkit.NewTimer();
     std::vector<std::string> seen;
     once->Start(500, false, [&] { seen.push_back("once@" + std::to_string(b.Now())); });
     every->Start(200, true, [&] { seen.push_back("every@" + std::to_string(b.Now())); });
@@ -432,8 +583,8 @@ TEST_F(Headless, PaintingFillsTheBackgroundUnlessTheEraseIsConsumed) {
     Watch(*w, seen, /*consume=*/true);
     EXPECT_TRUE(b.Paint(*w).empty());
 
-    tk::PaintBox* box = b.NewPaintBox(*w);
-    auto bmp = b.NewBitmap();
+    tk::PaintBox* box = toolkit.NewPaintBox(*w);
+    auto bmp = toolkit.NewBitmap();
     bmp->TakePixels({2, 1, std::vector<std::uint8_t>(8, 0)});
     ASSERT_FALSE(bmp->Empty());
     box->SetOnPaint([&](tk::Control&, tk::Canvas& c) {
@@ -450,8 +601,8 @@ TEST_F(Headless, PaintingFillsTheBackgroundUnlessTheEraseIsConsumed) {
 }
 
 TEST_F(Headless, EnterPressesOnlyTheDefaultButton) {
-    tk::Edit* e = b.NewEdit(*w, false, false);
-    tk::Button* btn = b.NewButton(*w, "OK");
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
     int clicks = 0;
     btn->SetOnClick([&](tk::Control&) { ++clicks; });
     b.PressKey(*e, tk::vk::Return, '\r');
@@ -468,7 +619,8 @@ TEST_F(Headless, EnterPressesOnlyTheDefaultButton) {
 
 TEST(TabOrder, NextWrapsAndFindsNothingWhenNothingFits) {
     std::vector<tk::Control*> none;
-    EXPECT_EQ(tk::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }), nullptr);
+    EXPECT_EQ(tk::core::NextInTabOrder(none, nullptr, false, [](tk::Control&) { return true; }),
+              nullptr);
 }
 
 } // namespace

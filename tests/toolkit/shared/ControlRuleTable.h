@@ -1,5 +1,5 @@
 // What each kind of control stores, hears and answers, as a table that every
-// backend must pass: the headless double (unit test), FLTK in a real window
+// backend must pass: the recording platform (unit test), FLTK in a real window
 // (e2e test), Win32 under Wine (tests/toolkit/win32/ctlprobe.cpp) and the page in the
 // browser (tests/toolkit/web/ctlprobe.cpp). Beside the key table of
 // tests/toolkit/shared/KeyRuleTable.h, which holds the keyboard and focus rules.

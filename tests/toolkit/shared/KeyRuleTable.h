@@ -1,6 +1,6 @@
 // The keyboard rules as a table of key sequences and the log they must leave:
 // the key-down and character hooks, focus moves and clicks, in order. The
-// headless double (unit test), the FLTK backend in a real window (e2e test)
+// recording platform (unit test), the FLTK backend in a real window (e2e test)
 // and the Win32 backend under Wine (tests/toolkit/win32/keyprobe.cpp) run the same rows
 // against the same little window, built here from the toolkit interface only;
 // each of them only injects the keys its own way.

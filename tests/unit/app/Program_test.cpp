@@ -97,7 +97,7 @@ TEST_F(ProgramTest, InfoSwitchShowsItsBoxAndCreatesNoWindow) {
     EXPECT_EQ(box.caption, "Nodra Info");
     EXPECT_EQ(box.icon, tk::MsgIcon::Plain);
     EXPECT_TRUE(Toolkit().AllControls().empty());
-    EXPECT_FALSE(Toolkit().HasApplication());
+    EXPECT_FALSE(tk::CreateBackend().HasApplication());
     std::vector<std::string> expected = kStarts;
     expected.insert(expected.end(), kStops.begin(), kStops.end());
     EXPECT_EQ(Trace, expected);
@@ -120,7 +120,7 @@ TEST_F(ProgramTest, StartsRunsAndShutsDownInOrder) {
     const int code = Run("rectifier", [&] {
         Trace.push_back("running");
         EXPECT_TRUE(Built->MainForm->Control->Visible());
-        EXPECT_EQ(Toolkit().FocusedControl(), &Native("EditRipple"));
+        EXPECT_EQ(tk::CreateBackend().FocusedControl(), &Native("EditRipple"));
         const TWorkedCase& c = WorkedCase("310 3 50 2");
         TypeInputs(c.U.c_str(), c.P.c_str(), c.F.c_str(), c.I.c_str());
         Press();

@@ -123,7 +123,7 @@ TEST_F(SchemeTest, EachControlIsCompleteBeforeTheNextIsCreated) {
     }
 }
 
-// The recording double measures every face alike: an em of E pixels gives
+// The recording platform measures every face alike: an em of E pixels gives
 // characters (E + 1) / 2 wide and lines E * 4 / 3 high (HeadlessBackend.h).
 // Worked out here from the table's font, not asked of the double.
 int DoubleTextWidth(const TWindowControl& row, const std::string& cp1251) {
@@ -202,7 +202,7 @@ TEST_F(SchemeTest, MainWindowIsAFixedHiddenWindowUntilStart) {
     tk::Window& window = *form.WindowControl();
     EXPECT_EQ(form.OwnsApplication, 1);
     EXPECT_EQ(window.GetText(), kMainFormCaption);
-    EXPECT_EQ(Toolkit().App().Title(), kMainFormCaption);
+    EXPECT_EQ(tk::CreateBackend().App().Title(), kMainFormCaption);
     EXPECT_EQ(window.Bounds(), (tk::Rect{0, 0, 917, 748}));
     EXPECT_EQ(window.GetColor(), tk::sys::BtnFace);
     // Border style 3: title bar and system menu, no sizing frame, no boxes.
@@ -223,7 +223,7 @@ TEST_F(SchemeTest, MainWindowIsAFixedHiddenWindowUntilStart) {
 
     form.Start();
     EXPECT_TRUE(window.Visible());
-    EXPECT_TRUE(Toolkit().App().Visible());
+    EXPECT_TRUE(tk::CreateBackend().App().Visible());
     EXPECT_TRUE(DeferredInitList.empty());
     EXPECT_EQ(form.ShownOnce, 1);
 }
@@ -264,21 +264,21 @@ TEST_F(SchemeTest, FocusStartsInTheRippleBoxAndTabWalksCreationOrder) {
                            "EditVoltage",      "ButtonCalc",       "EditCapacitance",
                            "EditDiodeCurrent", "EditDiodeVoltage", "EditCapacitorVoltage"};
     const std::size_t n = std::size(order);
-    ASSERT_EQ(Toolkit().FocusedControl(), &Native("EditRipple"));
+    ASSERT_EQ(tk::CreateBackend().FocusedControl(), &Native("EditRipple"));
     for (std::size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(order[i]);
-        ASSERT_EQ(Toolkit().FocusedControl(), &Native(order[i]))
-            << Tag(*Toolkit().FocusedControl());
-        Toolkit().PressKey(*Toolkit().FocusedControl(), tk::vk::Tab);
+        ASSERT_EQ(tk::CreateBackend().FocusedControl(), &Native(order[i]))
+            << Tag(*tk::CreateBackend().FocusedControl());
+        Toolkit().PressKey(*tk::CreateBackend().FocusedControl(), tk::vk::Tab);
     }
     // Labels and the picture never take the focus: after the last box comes the first.
-    EXPECT_EQ(Toolkit().FocusedControl(), &Native("EditRipple"))
-        << Tag(*Toolkit().FocusedControl());
+    EXPECT_EQ(tk::CreateBackend().FocusedControl(), &Native("EditRipple"))
+        << Tag(*tk::CreateBackend().FocusedControl());
     for (std::size_t i = n; i-- > 0;) {
-        Toolkit().PressKey(*Toolkit().FocusedControl(), tk::vk::Tab, 0, tk::ks::Shift);
+        Toolkit().PressKey(*tk::CreateBackend().FocusedControl(), tk::vk::Tab, 0, tk::ks::Shift);
         SCOPED_TRACE(order[i]);
-        EXPECT_EQ(Toolkit().FocusedControl(), &Native(order[i]))
-            << Tag(*Toolkit().FocusedControl());
+        EXPECT_EQ(tk::CreateBackend().FocusedControl(), &Native(order[i]))
+            << Tag(*tk::CreateBackend().FocusedControl());
     }
 }
 

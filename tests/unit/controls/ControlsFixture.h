@@ -23,7 +23,7 @@ class ControlsTest : public ControlGlobalsTest {
         EnableLinks();
         Tk().Reset();
         StartControlUnit();
-        Form = Tk().NewWindow(nullptr, "form");
+        Form = tk::CreateBackend().NewWindow(nullptr, "form");
     }
     // Components made by a test are gone before this runs; the double is
     // reset by the next SetUp, never here.

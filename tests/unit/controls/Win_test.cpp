@@ -153,21 +153,22 @@ TEST_F(ControlsTest, InitHidesAControlThatIsNotVisible) {
 }
 
 // Ctl3D and FrameStyle end in the extended style word; a button is created
-// without a 3D edge, an edit with one.
+// without a 3D edge, an edit with one. The platform is asked to redo the edge
+// once per change, never for an edge the control already has.
 TEST_F(ControlsTest, InitSetsTheFrameFromCtl3DAndFrameStyle) {
     struct Row {
         const char* Name;
         bool Button;
         std::uint8_t Ctl3D, FrameStyle;
         std::uint32_t ExStyle;
-        int Ctl3DCalls;
+        int EdgeChanges;
     };
     const Row rows[] = {
         {"edit sunken, keep", false, 0, 0, tk::wsx::ClientEdge, 0},
-        {"edit sunken, no frame", false, 0, 1, 0, 0},
-        {"edit sunken, static edge", false, 0, 2, tk::wsx::StaticEdge, 0},
-        {"edit sunken, dialog frame", false, 0, 3, tk::wsx::DlgModalFrame, 0},
-        {"edit sunken, both", false, 0, 4, tk::wsx::ClientEdge | tk::wsx::DlgModalFrame, 0},
+        {"edit sunken, no frame", false, 0, 1, 0, 1},
+        {"edit sunken, static edge", false, 0, 2, tk::wsx::StaticEdge, 1},
+        {"edit sunken, dialog frame", false, 0, 3, tk::wsx::DlgModalFrame, 1},
+        {"edit sunken, both", false, 0, 4, tk::wsx::ClientEdge | tk::wsx::DlgModalFrame, 1},
         {"edit flat", false, 1, 1, 0, 1},
         {"edit as created", false, 2, 1, tk::wsx::ClientEdge, 0},
         {"button flat: nothing to change", true, 1, 0, 0, 0},
@@ -185,7 +186,17 @@ TEST_F(ControlsTest, InitSetsTheFrameFromCtl3DAndFrameStyle) {
         w->FrameStyle = r.FrameStyle;
         w->Init();
         EXPECT_EQ(w->Control->ExStyle(), r.ExStyle);
-        EXPECT_EQ(LogCount("SetCtl3D"), r.Ctl3DCalls);
+        // The log's edge lines end in the extended style word asked for.
+        std::string edge = r.Button ? "0" : "0x200";
+        int changes = 0;
+        for (const auto& line : Tk().Log()) {
+            if (line.find(" SetEdge ") == std::string::npos)
+                continue;
+            const std::string ex = line.substr(line.rfind(' ') + 1);
+            changes += ex != edge;
+            edge = ex;
+        }
+        EXPECT_EQ(changes, r.EdgeChanges);
     }
 }
 
@@ -206,8 +217,8 @@ TEST_F(ControlsTest, TabOrderDecidesWhetherAndWhereTheKeyboardFocusGoes) {
     const std::vector<tk::Control*> expected = {d.Control, c.Control, a.Control, d.Control};
     a.Control->SetFocus();
     for (tk::Control* next : expected) {
-        Tk().PressKey(*Tk().FocusedControl(), tk::vk::Tab);
-        EXPECT_EQ(Tk().FocusedControl(), next);
+        Tk().PressKey(*tk::CreateBackend().FocusedControl(), tk::vk::Tab);
+        EXPECT_EQ(tk::CreateBackend().FocusedControl(), next);
     }
 }
 
@@ -506,7 +517,7 @@ TEST_F(ControlsTest, AControlDestroyedByTheToolkitIsNotDestroyedAgain) {
     EXPECT_EQ(e->ControlGone, 1);
 
     // A component told its control is gone leaves the control alone.
-    tk::Window* other = Tk().NewWindow(nullptr, "other");
+    tk::Window* other = tk::CreateBackend().NewWindow(nullptr, "other");
     auto f = std::make_unique<TNDEdit>(other);
     f->Init();
     f->DoControlGone();

@@ -1,0 +1,227 @@
+// The model's backend object: controls and their numbers, focus and capture,
+// registered and posted messages, the exception hand-off and the loop.
+#include "toolkit/model/ModelKinds.h"
+
+#include "toolkit/core/Colors.h"
+
+#include <stdexcept>
+
+namespace tk {
+
+Color peer::Platform::SystemColor(int index) const {
+    return core::SystemColorRgb(static_cast<std::uint32_t>(index));
+}
+
+Backend& CreateBackend() {
+    return model::ModelBackend::Get();
+}
+
+} // namespace tk
+
+namespace tk::model {
+
+namespace {
+// Reaches the model's part of any of its controls.
+template <class F> void Visit(const Control& c, F&& f) {
+    Control& m = const_cast<Control&>(c);
+    switch (c.GetKind()) {
+    case Kind::Window:
+        f(static_cast<MControl<Window>&>(static_cast<Window&>(m)));
+        break;
+    case Kind::Edit:
+        f(static_cast<MControl<Edit>&>(static_cast<Edit&>(m)));
+        break;
+    case Kind::Label:
+        f(static_cast<MControl<Label>&>(static_cast<Label&>(m)));
+        break;
+    case Kind::Button:
+        f(static_cast<MControl<Button>&>(static_cast<Button&>(m)));
+        break;
+    case Kind::PaintBox:
+        f(static_cast<MControl<PaintBox>&>(static_cast<PaintBox&>(m)));
+        break;
+    }
+}
+} // namespace
+
+ModelBackend& ModelBackend::Get() {
+    static ModelBackend backend(peer::CreatePlatform());
+    return backend;
+}
+
+ModelBackend::ModelBackend(peer::Platform& platform) : platform_(platform) {}
+ModelBackend::~ModelBackend() = default;
+
+void ModelBackend::Reset() {
+    controls_.clear();
+    app_.reset();
+    mainWindow_ = nullptr;
+    focused_ = captured_ = nullptr;
+    registered_.clear();
+    onException_ = nullptr;
+    pending_ = nullptr;
+    posted_.clear();
+    running_ = quit_ = false;
+}
+
+template <class T> T* ModelBackend::Adopt(std::unique_ptr<T> c) {
+    T* raw = c.get();
+    controls_.push_back(std::move(c));
+    Visit(*raw, [&](auto& m) { m.Attach(static_cast<std::uint32_t>(controls_.size())); });
+    return raw;
+}
+
+namespace {
+void NeedAlive(const Control* parent, const char* what) {
+    if (parent && !parent->Alive())
+        throw std::invalid_argument(std::string(what) + ": the parent was destroyed");
+}
+} // namespace
+
+Window* ModelBackend::NewWindow(Control* parent, const Text& title) {
+    NeedAlive(parent, "NewWindow");
+    auto* w = Adopt<Window>(std::make_unique<MWindow>(*this, parent, title));
+    if (!mainWindow_)
+        mainWindow_ = w;
+    return w;
+}
+
+Edit* ModelBackend::NewEdit(Control& parent, bool password, bool readOnly) {
+    NeedAlive(&parent, "NewEdit");
+    return Adopt(MakeEdit(*this, parent, password, readOnly));
+}
+
+Label* ModelBackend::NewLabel(Control& parent, const Text& text) {
+    NeedAlive(&parent, "NewLabel");
+    return Adopt(MakeLabel(*this, parent, text));
+}
+
+Button* ModelBackend::NewButton(Control& parent, const Text& caption) {
+    NeedAlive(&parent, "NewButton");
+    return Adopt(MakeButton(*this, parent, caption));
+}
+
+PaintBox* ModelBackend::NewPaintBox(Control& parent) {
+    NeedAlive(&parent, "NewPaintBox");
+    return Adopt(MakePaintBox(*this, parent));
+}
+
+Color ModelBackend::ResolveColor(Color color) const {
+    if (color & 0x80000000u)
+        return platform_.SystemColor(static_cast<int>(color & 0xFFu));
+    return color & 0x00FFFFFFu;
+}
+
+std::uint32_t ModelBackend::RegisterMessage(std::string_view name) {
+    for (std::size_t i = 0; i < registered_.size(); ++i)
+        if (core::SameMessageName(registered_[i], name))
+            return wm::RegisteredFirst + static_cast<std::uint32_t>(i);
+    registered_.emplace_back(name);
+    return wm::RegisteredFirst + static_cast<std::uint32_t>(registered_.size() - 1);
+}
+
+std::vector<Control*> ModelBackend::AllControls() const {
+    std::vector<Control*> out;
+    for (auto& c : controls_)
+        out.push_back(c.get());
+    return out;
+}
+
+std::uint32_t ModelBackend::IdOf(const Control& c) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].get() == &c)
+            return static_cast<std::uint32_t>(i + 1);
+    return 0;
+}
+
+peer::ControlPeer* ModelBackend::PeerOf(const Control& c) const {
+    peer::ControlPeer* p = nullptr;
+    Visit(c, [&](auto& m) { p = m.Peer(); });
+    return p;
+}
+
+Handle ModelBackend::HandleOf(const Control& c) const {
+    const peer::ControlPeer* p = PeerOf(c);
+    const Handle native = p ? p->NativeHandle() : 0;
+    return native ? native : static_cast<Handle>(IdOf(c));
+}
+
+Control* ModelBackend::FromHandle(Handle h) const {
+    if (h == 0)
+        return nullptr;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control* c = controls_[i].get();
+        if (!c->Alive())
+            continue;
+        const Handle native = PeerOf(*c)->NativeHandle();
+        if (native ? native == h : h == i + 1)
+            return c;
+    }
+    return nullptr;
+}
+
+void ModelBackend::PostTo(Handle window, std::uint32_t id, std::uintptr_t wParam,
+                          std::intptr_t lParam) {
+    if (Control* c = FromHandle(window))
+        Post(*c, id, wParam, lParam);
+}
+
+void ModelBackend::Post(Control& c, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+    posted_.push_back({&c, id, wParam, lParam});
+    platform_.Wake();
+}
+
+void ModelBackend::SetFocusTo(Control* c, bool native) {
+    if (c == focused_)
+        return;
+    Control* old = focused_;
+    focused_ = c;
+    if (peer::ControlPeer* p = native && c ? PeerOf(*c) : nullptr)
+        p->Focus();
+    if (old && old->Alive())
+        Visit(*old, [&](auto& m) { m.Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0); });
+    if (c && focused_ == c && c->Alive()) {
+        if (auto* w = core::WindowMemory::Of(c))
+            w->FocusEntered(*c);
+        Visit(*c, [&](auto& m) { m.Notice(wm::SetFocus, old ? HandleOf(*old) : 0, 0); });
+    }
+}
+
+void ModelBackend::SetCapture(Control* c) {
+    if (c == captured_)
+        return;
+    if (peer::ControlPeer* p = captured_ ? PeerOf(*captured_) : nullptr)
+        p->Capture(false);
+    captured_ = c;
+    if (peer::ControlPeer* p = c ? PeerOf(*c) : nullptr)
+        p->Capture(true);
+}
+
+void ModelBackend::Forget(Control* c) {
+    if (focused_ == c)
+        focused_ = nullptr;
+    if (captured_ == c)
+        captured_ = nullptr;
+    std::erase_if(posted_, [c](const Posted& p) { return p.target == c; });
+    if (mainWindow_ == c)
+        QuitLoop();
+}
+
+void ModelBackend::Caught(std::exception_ptr e) {
+    if (onException_) {
+        onException_(e);
+    } else if (running_) {
+        if (!pending_)
+            pending_ = e;
+        QuitLoop();
+    } else {
+        std::rethrow_exception(e);
+    }
+}
+
+void ModelBackend::QuitLoop() {
+    quit_ = true;
+    platform_.Wake();
+}
+
+} // namespace tk::model
