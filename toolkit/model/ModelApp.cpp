@@ -180,6 +180,14 @@ bool ModelBackend::QueryShutdown() {
 
 // Posted messages first, then whatever the platform has; the idle hook after
 // each batch. A loop that ends because a callback threw rethrows it here.
+void ModelBackend::DeliverPosted() {
+    while (!posted_.empty()) {
+        Posted p = posted_.front();
+        posted_.pop_front();
+        Guard([&] { p.target->Send(p.id, p.wParam, p.lParam); });
+    }
+}
+
 void ModelBackend::RunLoop() {
     running_ = true;
     quit_ = false;

@@ -49,7 +49,9 @@ ModelBackend& ModelBackend::Get() {
     return backend;
 }
 
-ModelBackend::ModelBackend(peer::Platform& platform) : platform_(platform) {}
+ModelBackend::ModelBackend(peer::Platform& platform) : platform_(platform) {
+    platform_.SetDelivery([this] { DeliverPosted(); });
+}
 ModelBackend::~ModelBackend() = default;
 
 void ModelBackend::Reset() {

@@ -87,6 +87,8 @@ class ModelBackend final : public Backend {
     // The application's shutdown query, guarded; yes without one.
     bool QueryShutdown();
     void RunLoop();
+    // Sends every posted message, oldest first (a platform's other loops).
+    void DeliverPosted();
     void QuitLoop();
 
   private:

@@ -69,10 +69,10 @@ class EditPeer final : public NativePeer {
             SendMessageW(hwnd_, EM_SETPASSWORDCHAR, want, 0);
     }
 
-    // A typed key: Wine's edit control reports a change for a character that
-    // a full box dropped, though the text stayed as it was.
+    // A typed character: Wine's edit control reports a change for a character
+    // that a full box dropped, though the text stayed as it was.
     bool Process(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
-        if ((msg != WM_CHAR && msg != WM_KEYDOWN) || typing_)
+        if (msg != WM_CHAR || typing_)
             return false;
         Frame& f = Here();
         typedInto_ = ReadText();

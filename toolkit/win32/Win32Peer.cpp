@@ -338,29 +338,26 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        // The character the loop's TranslateMessage queued for this key goes
-        // with it through the key rules, as one key press.
-        MSG typed{};
-        const bool hasChar =
-            msg == WM_KEYDOWN && PeekMessageW(&typed, hwnd_, WM_CHAR, WM_CHAR, PM_REMOVE);
-        const char ch = hasChar ? CharOf(typed.wParam) : 0;
-        const peer::KeyLeft left = Ev().KeyDown(static_cast<std::int32_t>(wp), ch, KeyShiftState());
-        if (Lost(f) || !left.own)
+        // The character comes later as its own message, already queued by
+        // the loop's TranslateMessage: dropped when the key was taken.
+        bool& drop = ThePlatform().dropChar;
+        drop = false;
+        const peer::KeyLeft left = Ev().KeyPressed(static_cast<std::int32_t>(wp), KeyShiftState());
+        if (Lost(f))
             return 0;
-        const LRESULT r = CallDefault(msg, static_cast<WPARAM>(left.key), lp);
-        // A character the hook consumed is not typed; one it replaced is.
-        if (hasChar && (left.ch || !ch) && !Lost(f))
-            CallDefault(WM_CHAR, left.ch == ch ? typed.wParam : WideOf(left.ch), typed.lParam);
-        return r;
+        if (left.key == 0)
+            drop = true;
+        return left.own ? CallDefault(msg, static_cast<WPARAM>(left.key), lp) : 0;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
         Ev().KeyUp(static_cast<std::int32_t>(wp), KeyShiftState());
         return Lost(f) ? 0 : CallDefault(msg, wp, lp);
     case WM_CHAR: {
-        // A character without its key (sent, or left by a key we did not see).
+        if (std::exchange(ThePlatform().dropChar, false))
+            return 0;
         const char ch = CharOf(wp);
-        const peer::KeyLeft left = Ev().KeyDown(0, ch, KeyShiftState());
+        const peer::KeyLeft left = Ev().CharTyped(ch, KeyShiftState());
         if (Lost(f) || !left.own || (ch && !left.ch))
             return 0;
         return CallDefault(msg, left.ch == ch ? wp : WideOf(left.ch), lp);

@@ -97,6 +97,9 @@ class Win32Platform final : public peer::Platform {
 
     // -- for the peer's own objects
     HINSTANCE Instance() const { return instance_; }
+    // Set when a key was taken (consumed, or Tab moved the focus): the
+    // character the loop's TranslateMessage already queued for it is dropped.
+    bool dropChar = false;
     // An exception caught in a window or timer procedure: rethrown by Pump
     // once the system's frames are left.
     void Caught(std::exception_ptr e) {

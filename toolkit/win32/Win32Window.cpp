@@ -5,6 +5,7 @@
 #include "toolkit/win32/Win32Peer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -139,6 +140,15 @@ class WindowPeer final : public NativePeer {
         case WM_CLOSE:
             // The model decides; the default would destroy the window.
             Ev().CloseRequested();
+            return true;
+        case WM_QUERYENDSESSION:
+            result = Ev().SessionEnding() ? TRUE : FALSE;
+            return true;
+        case WM_ENDSESSION:
+            if (wp) {
+                Ev().SessionEnded();
+                std::exit(0);
+            }
             return true;
         default:
             return false;
