@@ -83,6 +83,12 @@ class HeadlessBackend final {
     Rect PlaceByPlatform(Control& c, const Rect& want);
     void SetNativeEditRules(bool on) { platform_.SetNativeEditRules(on); }
     void SetActivatesOnShow(bool on) { platform_.SetActivatesOnShow(on); }
+    void SetExceptionsFromLoop(bool on) { platform_.SetExceptionsFromLoop(on); }
+    void SetNativeHandles(bool on) { platform_.SetNativeHandles(on); }
+    void SetWindowFrame(const Rect& insets) { platform_.SetWindowFrame(insets); }
+    // Runs inside the platform's showing of each change (the control, the
+    // peer::aspect bits): for what a platform reports meanwhile.
+    void SetOnApply(std::function<void(Control&, std::uint32_t)> h);
     // PressKey for each byte: letters give their upper-case key code, digits
     // theirs, ',' '-' '.' their Windows OEM codes, anything else vk::Packet.
     void Type(Control& target, const Text& text);

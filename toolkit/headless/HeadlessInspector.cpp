@@ -18,6 +18,16 @@ HeadlessBackend::HeadlessBackend()
     : model_(model::ModelBackend::Get()),
       platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
 
+void HeadlessBackend::SetOnApply(std::function<void(Control&, std::uint32_t)> h) {
+    if (!h) {
+        platform_.SetOnApply(nullptr);
+        return;
+    }
+    platform_.SetOnApply([this, h = std::move(h)](std::uint32_t id, std::uint32_t aspects) {
+        h(*model_.AllControls().at(id - 1), aspects);
+    });
+}
+
 void HeadlessBackend::Reset() {
     model_.Reset();
     platform_.Reset();

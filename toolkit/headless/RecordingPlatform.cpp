@@ -73,13 +73,13 @@ void RecordingCanvas::FillRect(const Rect& r, Color color) {
 }
 
 void RecordingCanvas::SetStretchMode(int mode) {
-    mode_ = mode;
+    CanvasBase::SetStretchMode(mode);
     ops_.push_back({PaintOp::What::StretchMode, {}, 0, mode, nullptr});
 }
 
 void RecordingCanvas::StretchDraw(const Bitmap& bitmap, const Rect& r) {
     if (!bitmap.Empty())
-        ops_.push_back({PaintOp::What::Stretch, r, 0, mode_, &bitmap});
+        ops_.push_back({PaintOp::What::Stretch, r, 0, StretchMode(), &bitmap});
 }
 
 void RecordingCanvas::Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) {
@@ -98,6 +98,14 @@ RecordingPeer::RecordingPeer(RecordingPlatform& p, const peer::PeerInit& init)
 
 void RecordingPeer::Record(const std::string& what) {
     p_.Record(KindName(init_.kind) + "#" + std::to_string(init_.id) + " " + what);
+}
+
+Handle RecordingPeer::NativeHandle() const {
+    return p_.NativeHandles() && p_.Realized(init_.id) ? 0x10000u + init_.id : 0;
+}
+
+Rect RecordingPeer::FrameInsets() const {
+    return init_.kind == Kind::Window ? p_.WindowFrame() : Rect{};
 }
 
 void RecordingPeer::Realize() {
@@ -144,6 +152,7 @@ void RecordingPeer::Apply(std::uint32_t aspects) {
         Record("SetIcon " + Size(s.icon.width, s.icon.height));
     if (aspects & a::Alpha)
         Record("SetAlpha " + std::to_string(s.alpha));
+    p_.Applied(init_.id, aspects);
 }
 
 void RecordingPeer::Destroy() {
@@ -320,6 +329,9 @@ void RecordingPlatform::SetAppIcon(const Pixels& icon) {
 void RecordingPlatform::Reset() {
     caps_ = {};
     activatesOnShow_ = false;
+    nativeHandles_ = false;
+    windowFrame_ = {};
+    onApply_ = nullptr;
     log_.clear();
     realized_.clear();
     boxes_.clear();

@@ -35,21 +35,17 @@ struct PaintOp {
     const Bitmap* bitmap = nullptr;
 };
 
-class RecordingCanvas final : public Canvas {
+// Records what is drawn; no mode is in force until one is set (0).
+class RecordingCanvas final : public peer::CanvasBase {
   public:
-    RecordingCanvas(std::int32_t w, std::int32_t h) : w_(w), h_(h) {}
-    std::int32_t Width() const override { return w_; }
-    std::int32_t Height() const override { return h_; }
+    RecordingCanvas(std::int32_t w, std::int32_t h) : CanvasBase(w, h, 0) {}
     void FillRect(const Rect& r, Color color) override;
     void SetStretchMode(int mode) override;
-    int StretchMode() const override { return mode_; }
     void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
     void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
     const std::vector<PaintOp>& Ops() const { return ops_; }
 
   private:
-    std::int32_t w_, h_;
-    int mode_ = 0;
     std::vector<PaintOp> ops_;
 };
 
@@ -66,6 +62,8 @@ class RecordingPlatform;
 class RecordingPeer final : public peer::ControlPeer {
   public:
     RecordingPeer(RecordingPlatform& p, const peer::PeerInit& init);
+    Handle NativeHandle() const override;
+    Rect FrameInsets() const override;
     void Realize() override;
     void Apply(std::uint32_t aspects) override;
     void Destroy() override;
@@ -139,12 +137,33 @@ class RecordingPlatform final : public peer::Platform {
     // Whether showing a window reports its activation at once, from inside
     // the show (as Win32's ShowWindow does), rather than not at all.
     void SetActivatesOnShow(bool on) { activatesOnShow_ = on; }
+    // The exception handler runs from the loop, as on the page.
+    void SetExceptionsFromLoop(bool on) { caps_.exceptionsFromLoop = on; }
+    // Whether a realized control has a native handle of its own (0x10000 +
+    // its number), as an HWND, rather than none.
+    void SetNativeHandles(bool on) { nativeHandles_ = on; }
+    bool NativeHandles() const { return nativeHandles_; }
+    // The frame of every top-level window, per side (none at start).
+    void SetWindowFrame(const Rect& insets) { windowFrame_ = insets; }
+    const Rect& WindowFrame() const { return windowFrame_; }
+    // Runs inside every Apply, after its lines: a platform that reports
+    // something while it shows a change (the peer's number, the aspects).
+    void SetOnApply(std::function<void(std::uint32_t, std::uint32_t)> h) {
+        onApply_ = std::move(h);
+    }
+    void Applied(std::uint32_t id, std::uint32_t aspects) {
+        if (onApply_)
+            onApply_(id, aspects);
+    }
     bool ActivatesOnShow() const { return activatesOnShow_; }
     std::int64_t Now() const { return now_; }
 
   private:
     peer::Capabilities caps_;
     bool activatesOnShow_ = false;
+    bool nativeHandles_ = false;
+    Rect windowFrame_;
+    std::function<void(std::uint32_t, std::uint32_t)> onApply_;
     std::vector<std::string> log_;
     std::set<std::uint32_t> realized_;
     std::vector<MessageBoxRecord> boxes_;

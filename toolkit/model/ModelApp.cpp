@@ -127,12 +127,14 @@ class MTip final : public TipWindow {
     void ShowAt(std::int32_t x, std::int32_t y) override {
         x_ = x, y_ = y;
         visible_ = true;
-        peer_->Show(Bounds(), {text_}, font_, b_.ResolveColor(textColor_), b_.ResolveColor(back_),
-                    margin_);
+        b_.Native([&] {
+            peer_->Show(Bounds(), {text_}, font_, b_.ResolveColor(textColor_),
+                        b_.ResolveColor(back_), margin_);
+        });
     }
     void Hide() override {
         if (visible_)
-            peer_->Hide();
+            b_.Native([&] { peer_->Hide(); });
         visible_ = false;
     }
     bool Visible() const override { return visible_; }
@@ -192,17 +194,22 @@ void ModelBackend::RunLoop() {
     running_ = true;
     quit_ = false;
     while (!quit_) {
+        if (handOff_)
+            LoopCaught(std::exchange(handOff_, nullptr));
+        if (quit_)
+            break;
         if (!posted_.empty()) {
             Posted p = posted_.front();
             posted_.pop_front();
-            Guard([&] { p.target->Send(p.id, p.wParam, p.lParam); });
+            LoopGuard([&] { p.target->Send(p.id, p.wParam, p.lParam); });
         } else {
-            Guard([&] { platform_.Pump(true); });
+            LoopGuard([&] { platform_.Pump(true); });
         }
         if (!quit_)
-            Guard([&] { static_cast<MApp&>(App()).Idle(); });
+            LoopGuard([&] { static_cast<MApp&>(App()).Idle(); });
     }
     running_ = false;
+    handOff_ = nullptr;
     platform_.LoopEnded();
     if (pending_) {
         auto e = pending_;

@@ -61,7 +61,8 @@ void ModelBackend::Reset() {
     focused_ = captured_ = nullptr;
     registered_.clear();
     onException_ = nullptr;
-    pending_ = nullptr;
+    pending_ = handOff_ = syncPending_ = nullptr;
+    syncDepth_ = 0;
     posted_.clear();
     running_ = quit_ = false;
 }
@@ -179,7 +180,7 @@ void ModelBackend::SetFocusTo(Control* c, bool native) {
     Control* old = focused_;
     focused_ = c;
     if (peer::ControlPeer* p = native && c ? PeerOf(*c) : nullptr)
-        p->Focus();
+        Native([&] { p->Focus(); });
     if (old && old->Alive())
         Visit(*old, [&](auto& m) { m.Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0); });
     if (c && focused_ == c && c->Alive()) {
@@ -193,10 +194,10 @@ void ModelBackend::SetCapture(Control* c) {
     if (c == captured_)
         return;
     if (peer::ControlPeer* p = captured_ ? PeerOf(*captured_) : nullptr)
-        p->Capture(false);
+        Native([&] { p->Capture(false); });
     captured_ = c;
     if (peer::ControlPeer* p = c ? PeerOf(*c) : nullptr)
-        p->Capture(true);
+        Native([&] { p->Capture(true); });
 }
 
 void ModelBackend::Forget(Control* c) {
@@ -210,15 +211,48 @@ void ModelBackend::Forget(Control* c) {
 }
 
 void ModelBackend::Caught(std::exception_ptr e) {
-    if (onException_) {
-        onException_(e);
-    } else if (running_) {
-        if (!pending_)
-            pending_ = e;
-        QuitLoop();
-    } else {
-        std::rethrow_exception(e);
+    if (syncDepth_ > 0) {
+        if (!syncPending_)
+            syncPending_ = e;
+        return;
     }
+    if (onException_ && running_ && platform_.Caps().exceptionsFromLoop) {
+        if (!handOff_)
+            handOff_ = e;
+        platform_.Wake();
+        return;
+    }
+    if (onException_) {
+        // A handler's own exception goes on to whoever reported the event.
+        ExceptionHandler h = onException_;
+        h(e);
+        return;
+    }
+    EndWith(e);
+}
+
+// The loop's own work (a pump, a posted message, the idle hook, a deferred
+// hand-off): to the handler; one that throws, or none, ends the loop.
+void ModelBackend::LoopCaught(std::exception_ptr e) {
+    if (onException_) {
+        try {
+            ExceptionHandler h = onException_;
+            h(e);
+            return;
+        } catch (...) {
+            e = std::current_exception();
+        }
+    }
+    EndWith(e);
+}
+
+// Ends the loop, for Run to rethrow; outside the loop, throws to the caller.
+void ModelBackend::EndWith(std::exception_ptr e) {
+    if (!running_)
+        std::rethrow_exception(e);
+    if (!pending_)
+        pending_ = e;
+    QuitLoop();
 }
 
 void ModelBackend::QuitLoop() {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tk::model {
@@ -75,6 +76,22 @@ class ModelBackend final : public Backend {
             Caught(std::current_exception());
         }
     }
+    // Runs a call on a peer made for the program: an exception a handler
+    // throws inside it, from an event the platform reports meanwhile,
+    // reaches the caller once the call is done.
+    template <class Fn> void Native(Fn&& fn) {
+        struct Depth {
+            int& d;
+            ~Depth() { --d; }
+        };
+        {
+            ++syncDepth_;
+            Depth depth{syncDepth_};
+            fn();
+        }
+        if (syncDepth_ == 0 && syncPending_)
+            std::rethrow_exception(std::exchange(syncPending_, nullptr));
+    }
     // Moves the keyboard focus inside the model (kill-focus before set-focus);
     // `native` also moves the platform's focus.
     void SetFocusTo(Control* c, bool native = true);
@@ -94,6 +111,15 @@ class ModelBackend final : public Backend {
   private:
     template <class T> T* Adopt(std::unique_ptr<T> c);
     void Caught(std::exception_ptr e);
+    void LoopCaught(std::exception_ptr e);
+    void EndWith(std::exception_ptr e);
+    template <class Fn> void LoopGuard(Fn&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            LoopCaught(std::current_exception());
+        }
+    }
 
     peer::Platform& platform_;
     std::vector<std::unique_ptr<Control>> controls_;
@@ -103,7 +129,10 @@ class ModelBackend final : public Backend {
     Control* captured_ = nullptr;
     std::vector<std::string> registered_;
     ExceptionHandler onException_;
-    std::exception_ptr pending_;
+    std::exception_ptr pending_; // for Run to rethrow
+    std::exception_ptr handOff_; // for the loop to hand to the handler
+    std::exception_ptr syncPending_;
+    int syncDepth_ = 0;
     struct Posted {
         Control* target;
         std::uint32_t id;

@@ -117,7 +117,10 @@ class MEdit final : public MControl<Edit> {
         const auto n = static_cast<std::int32_t>(peer_->ReadText().size());
         const std::int64_t end64 = static_cast<std::int64_t>(start) + std::max(0, length);
         const std::int32_t s = std::clamp(start, 0, n);
-        peer_->SetSelection(s, static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, n)));
+        b_.Native([&] {
+            peer_->SetSelection(s,
+                                static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, n)));
+        });
     }
     void SetMaxLength(std::int32_t length) override {
         Set(maxLength_, std::max(0, length), peer::aspect::EditFlags);
@@ -151,7 +154,7 @@ class MEdit final : public MControl<Edit> {
             return {};
         if (!r.charReplaced)
             return native;
-        peer_->ReplaceSelection(Text(1, r.ch));
+        b_.Native([&] { peer_->ReplaceSelection(Text(1, r.ch)); });
         Fire(onChange_);
         return {};
     }
@@ -165,7 +168,7 @@ class MEdit final : public MControl<Edit> {
                 std::clamp<std::int32_t>(Room(), 0, static_cast<std::int32_t>(cut.size()))));
         if (cut.empty())
             return;
-        peer_->ReplaceSelection(cut);
+        b_.Native([&] { peer_->ReplaceSelection(cut); });
         Fire(onChange_);
     }
 

@@ -3,7 +3,7 @@
 // others (ModelControls.cpp).
 #pragma once
 
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/ModelRoutes.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ class MWindow final : public MControl<Window>, public core::WindowMemory {
     void SetModalResult(std::int32_t) override {}
     void BeginUserMove() override {
         if (alive_)
-            peer_->BeginUserMove();
+            b_.Native([&] { peer_->BeginUserMove(); });
     }
     void SetVisible(bool visible) override;
     // Whether the last close request closed it.

@@ -20,6 +20,9 @@
 //                   goes to the exception handler and never into the platform
 //                   while the loop runs (without a handler the loop ends and
 //                   Run rethrows; outside Run it reaches the caller, a test).
+//                   An event the platform reports from inside a model call
+//                   made for the program (an edit's change notice inside
+//                   SetText) throws to that program call instead.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -206,6 +209,23 @@ class ControlPeer {
     virtual void ReplaceSelection(const Text& text) { (void)text; }
 };
 
+// What every platform's canvas keeps: its size and the stretch mode in force.
+// A platform's canvas derives from it and draws; one that must know of a new
+// mode overrides SetStretchMode and calls this one.
+class CanvasBase : public Canvas {
+  public:
+    CanvasBase(std::int32_t width, std::int32_t height, int mode = stretch::ColorOnColor)
+        : w_(width), h_(height), mode_(mode) {}
+    std::int32_t Width() const final { return w_; }
+    std::int32_t Height() const final { return h_; }
+    void SetStretchMode(int mode) override { mode_ = mode; }
+    int StretchMode() const final { return mode_; }
+
+  private:
+    std::int32_t w_, h_;
+    int mode_;
+};
+
 // A tip window's native side: the model decides the text, font, colours and
 // the size; the peer shows the lines it is given.
 class TipPeer {
@@ -223,6 +243,10 @@ struct Capabilities {
     // replaced character, the caret and selection); the model leaves them to
     // it. Otherwise the model applies them through ReplaceSelection.
     bool nativeEditRules = false;
+    // The exception handler runs on the loop's own stack, between pumps,
+    // rather than inside the event that threw (a page, whose waits, such as
+    // the report's box, cannot sit inside an event of the browser's).
+    bool exceptionsFromLoop = false;
 };
 
 // What the model hands a new peer.

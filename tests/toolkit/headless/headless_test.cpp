@@ -559,6 +559,123 @@ TEST_F(Headless, TheSessionEndsOnlyWhenTheShutdownQueryAgrees) {
     EXPECT_FALSE(w->Alive());
 }
 
+// An event the platform reports from inside a call the program made throws
+// to that call; the exception handler hears only what came from outside.
+TEST_F(Headless, AnExceptionInsideAProgramsOwnCallReachesThatCall) {
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
+    btn->SetOnClick([](tk::Control&) { throw std::runtime_error("inside"); });
+    tk::Edit* e = toolkit.NewEdit(*w, false, false);
+    int handed = 0;
+    toolkit.SetExceptionHandler([&](std::exception_ptr) { ++handed; });
+    b.SetOnApply([&](tk::Control& c, std::uint32_t) {
+        if (&c == e)
+            b.Click(*btn); // reported while the edit shows its text
+    });
+    EXPECT_THROW(e->SetText("x"), std::runtime_error);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(e->GetText(), "x");
+    b.SetOnApply(nullptr);
+    b.Click(*btn);
+    EXPECT_EQ(handed, 1);
+}
+
+// Where the handler runs: inside the event that threw, or from the loop
+// once the event is over (the page); a handler that throws ends the loop.
+TEST_F(Headless, TheExceptionHandlerRunsInTheEventOrFromTheLoop) {
+    struct Row {
+        const char* name;
+        bool fromLoop;
+        bool handlerThrows;
+        std::vector<std::string> seen;
+        bool runThrows;
+    } rows[] = {
+        {"inside the event", false, false, {"handler in event", "next action"}, false},
+        {"from the loop", true, false, {"event over", "handler", "next action"}, false},
+        {"a handler that throws ends the loop", true, true, {"event over", "handler"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        b.Reset();
+        b.SetExceptionsFromLoop(r.fromLoop);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Button* btn = toolkit.NewButton(*f, "OK");
+        btn->SetOnClick([](tk::Control&) { throw std::runtime_error("click"); });
+        std::vector<std::string> seen;
+        bool inEvent = false;
+        toolkit.SetExceptionHandler([&](std::exception_ptr) {
+            seen.push_back(inEvent ? "handler in event" : "handler");
+            if (r.handlerThrows)
+                throw std::logic_error("handler");
+        });
+        b.QueueAction([&] {
+            inEvent = true;
+            b.Click(*btn);
+            inEvent = false;
+            if (r.fromLoop)
+                seen.push_back("event over");
+        });
+        b.QueueAction([&] { seen.push_back("next action"); });
+        if (r.runThrows)
+            EXPECT_THROW(toolkit.App().Run(), std::logic_error);
+        else
+            EXPECT_NO_THROW(toolkit.App().Run());
+        EXPECT_EQ(seen, r.seen);
+    }
+}
+
+// A handle is the platform's own where it has one, else the model's number;
+// either finds the control again while it lives, and only then.
+TEST_F(Headless, HandlesFindTheControlWhileItLives) {
+    for (const bool native : {false, true}) {
+        SCOPED_TRACE(native ? "native handles" : "the model's numbers");
+        b.Reset();
+        b.SetNativeHandles(native);
+        tk::Window* f = toolkit.NewWindow(nullptr, "f");
+        tk::Edit* e = toolkit.NewEdit(*f, false, false);
+        const tk::Handle h = e->GetHandle();
+        EXPECT_EQ(h, native ? 0x10000u + 2 : 2u);
+        EXPECT_EQ(toolkit.FromHandle(h), e);
+        EXPECT_EQ(toolkit.FromHandle(native ? 2 : 0x10002), nullptr);
+        EXPECT_EQ(toolkit.FromHandle(0), nullptr);
+        std::vector<std::uint32_t> got;
+        e->SetOnMessage([&](tk::Control&, tk::Message& m, std::intptr_t&) {
+            got.push_back(m.id);
+            return false;
+        });
+        toolkit.PostTo(h, 0x8001, 0, 0);
+        toolkit.PostTo(h + 1, 0x8002, 0, 0); // nobody's: ignored
+        toolkit.App().Run();
+        EXPECT_EQ(got, std::vector<std::uint32_t>{0x8001});
+        e->Destroy();
+        EXPECT_EQ(toolkit.FromHandle(h), nullptr);
+        EXPECT_EQ(e->GetHandle(), 0u);
+    }
+}
+
+// The client area is the bounds less the platform's frame; a child's screen
+// position adds up its window's client origin and the places inside it.
+TEST_F(Headless, TheClientAreaIsTheBoundsLessTheFrame) {
+    b.SetWindowFrame({4, 24, 4, 4}); // left, title bar, right, bottom
+    tk::Window* f = toolkit.NewWindow(nullptr, "f");
+    f->SetPosition(100, 50);
+    f->SetClientSize(300, 200);
+    EXPECT_EQ(f->Bounds(), (tk::Rect{100, 50, 408, 278}));
+    EXPECT_EQ(f->ClientWidth(), 300);
+    EXPECT_EQ(f->ClientHeight(), 200);
+    tk::PaintBox* p = toolkit.NewPaintBox(*f);
+    p->SetPosition(10, 20);
+    tk::Edit* e = toolkit.NewEdit(*p, false, false);
+    e->SetPosition(1, 2);
+    std::int32_t x = 5, y = 6;
+    e->ClientToScreen(x, y);
+    EXPECT_EQ(x, 100 + 4 + 10 + 1 + 5);
+    EXPECT_EQ(y, 50 + 24 + 20 + 2 + 6);
+    e->SetDock(tk::Dock::Client); // docking fills the client area, not the bounds
+    p->SetDock(tk::Dock::Client);
+    EXPECT_EQ(p->Bounds(), (tk::Rect{0, 0, 300, 200}));
+    EXPECT_EQ(e->Bounds(), (tk::Rect{0, 0, 300, 200}));
+}
+
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
     auto once = toolkit.NewTimer();
     auto every = toolkit.NewTimer();
