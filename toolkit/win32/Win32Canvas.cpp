@@ -91,10 +91,11 @@ void Win32Canvas::FillRect(const Rect& r, Color color) {
 }
 
 void Win32Canvas::SetStretchMode(int mode) {
-    mode_ = mode == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor;
-    SetStretchBltMode(dc_, mode_ == stretch::HalfTone ? HALFTONE : COLORONCOLOR);
+    const bool half = mode == stretch::HalfTone;
+    CanvasBase::SetStretchMode(half ? stretch::HalfTone : stretch::ColorOnColor);
+    SetStretchBltMode(dc_, half ? HALFTONE : COLORONCOLOR);
     // Halftone needs the brush origin reset after the mode is set.
-    if (mode_ == stretch::HalfTone)
+    if (half)
         SetBrushOrgEx(dc_, 0, 0, nullptr);
 }
 

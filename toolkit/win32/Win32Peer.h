@@ -51,21 +51,17 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 // A canvas over a device context, in client coordinates -------------------------
 
-class Win32Canvas final : public Canvas {
+class Win32Canvas final : public peer::CanvasBase {
   public:
-    Win32Canvas(HDC dc, std::int32_t width, std::int32_t height) : dc_(dc), w_(width), h_(height) {}
-    std::int32_t Width() const override { return w_; }
-    std::int32_t Height() const override { return h_; }
+    Win32Canvas(HDC dc, std::int32_t width, std::int32_t height)
+        : CanvasBase(width, height), dc_(dc) {}
     void FillRect(const Rect& r, Color color) override;
     void SetStretchMode(int mode) override;
-    int StretchMode() const override { return mode_; }
     void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
     void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
 
   private:
     HDC dc_;
-    std::int32_t w_, h_;
-    int mode_ = stretch::ColorOnColor;
 };
 
 std::unique_ptr<Bitmap> MakeWin32Bitmap();
