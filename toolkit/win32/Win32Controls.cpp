@@ -59,12 +59,11 @@ class EditPeer final : public NativePeer {
         const bool readOnly = (GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0;
         if (readOnly != S().readOnly)
             SendMessageW(hwnd_, EM_SETREADONLY, S().readOnly, 0);
-        const WPARAM want = S().passwordChar
-                                ? Cp1251ToUnicode(static_cast<unsigned char>(S().passwordChar))
-                                : 0;
+        const WPARAM want =
+            S().passwordChar ? Cp1251ToUnicode(static_cast<unsigned char>(S().passwordChar)) : 0;
         const bool masked = (GetWindowLongW(hwnd_, GWL_STYLE) & ES_PASSWORD) != 0;
-        const WPARAM now = masked ? static_cast<WPARAM>(SendMessageW(hwnd_, EM_GETPASSWORDCHAR, 0, 0))
-                                  : 0;
+        const WPARAM now =
+            masked ? static_cast<WPARAM>(SendMessageW(hwnd_, EM_GETPASSWORDCHAR, 0, 0)) : 0;
         if (want != now)
             SendMessageW(hwnd_, EM_SETPASSWORDCHAR, want, 0);
     }

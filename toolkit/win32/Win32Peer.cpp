@@ -375,8 +375,10 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        Ev().MouseDblClick(
-            MouseOf(msg == WM_LBUTTONDBLCLK ? 1 : msg == WM_RBUTTONDBLCLK ? 2 : 3, wp, lp));
+        Ev().MouseDblClick(MouseOf(msg == WM_LBUTTONDBLCLK   ? 1
+                                   : msg == WM_RBUTTONDBLCLK ? 2
+                                                             : 3,
+                                   wp, lp));
         break;
     case WM_MOUSEMOVE:
         if (!tracking_) {

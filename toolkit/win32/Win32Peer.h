@@ -265,9 +265,9 @@ class NativePeer : public peer::ControlPeer {
     int applying_ = 0;
     std::uint32_t pending_ = 0; // aspects noted while held
     std::uint32_t raiseSeq_ = 0;
-    HFONT sentFont_ = nullptr;  // the font the native window has
+    HFONT sentFont_ = nullptr; // the font the native window has
     HCURSOR cursor_ = nullptr;
-    bool tracking_ = false;     // the mouse is inside (TrackMouseEvent)
+    bool tracking_ = false; // the mouse is inside (TrackMouseEvent)
 };
 
 // The peer kinds (Win32Kinds.cpp, Win32Window.cpp).

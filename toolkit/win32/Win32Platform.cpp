@@ -1,6 +1,7 @@
 // The Win32 platform object: the trampoline, the message loop and its wake,
 // one-shot timers, the message box, fonts and brushes, and the process-wide
-// questions. https://learn.microsoft.com/en-us/windows/win32/winmsg/using-messages-and-message-queues
+// questions.
+// https://learn.microsoft.com/en-us/windows/win32/winmsg/using-messages-and-message-queues
 #include "toolkit/win32/Win32Peer.h"
 
 #include <commctrl.h>
@@ -197,8 +198,8 @@ void Win32Platform::SetDelivery(std::function<void()> deliver) {
     wc.hInstance = instance_;
     wc.lpszClassName = kWakeClass;
     RegisterClassExW(&wc);
-    wake_ = CreateWindowExW(0, kWakeClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            instance_, nullptr);
+    wake_ = CreateWindowExW(0, kWakeClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_,
+                            nullptr);
 }
 
 LRESULT CALLBACK Win32Platform::WakeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
