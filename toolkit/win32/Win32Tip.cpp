@@ -34,8 +34,6 @@ class Win32Tip final : public peer::TipPeer {
         ti_.lpszText = text_.data();
         ti_.lParam = reinterpret_cast<LPARAM>(tip_);
         SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti_));
-        // Lines break where the model broke them, and nowhere else.
-        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 0x7FFF);
     }
     ~Win32Tip() override {
         if (!tip_)
@@ -54,6 +52,9 @@ class Win32Tip final : public peer::TipPeer {
         text_ = Wide(joined);
         ti_.lpszText = text_.data();
         SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti_));
+        // Lines break where the model broke them, and nowhere else: one line
+        // is shown as it is (no width limit), more need the multi-line mode.
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, lines.size() > 1 ? 0x7FFF : -1);
         // The tip's own description: its face and character set as given.
         LOGFONTW lf = ControlLogFont(font);
         lf.lfCharSet = font.charset;
