@@ -172,27 +172,8 @@ void NativePeer::ApplyNow(std::uint32_t a) {
         if (a & as::Cursor)
             cursor_ = S().cursor ? LoadCursorW(nullptr, MAKEINTRESOURCEW(S().cursor)) : nullptr;
 
-        UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | OffScreenFlags();
-        HWND after = nullptr;
-        if (a & kRaise)
-            after = HWND_TOP;
-        else
-            flags |= SWP_NOZORDER;
-        const Rect now = NativeBounds();
-        const Rect& want = S().bounds;
-        if (!(a & as::Place) || (want.left == now.left && want.top == now.top))
-            flags |= SWP_NOMOVE;
-        if (!(a & as::Place) || (want.Width() == now.Width() && want.Height() == now.Height()))
-            flags |= SWP_NOSIZE;
-        if (frame)
-            flags |= SWP_FRAMECHANGED;
-        const bool shown = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (child && (a & as::Visible) && S().visible != shown)
-            flags |= S().visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
-        const UINT nothing = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
-        if ((flags & nothing) != nothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || frame)
-            SetWindowPos(hwnd_, after, want.left, want.top, std::max(0, want.Width()),
-                         std::max(0, want.Height()), flags);
+        if (frame || (a & (as::Place | as::Visible | kRaise)))
+            Place(a, frame);
 
         if (a & as::Font) {
             HFONT font = ThePlatform().Font(ControlLogFont(S().font));
@@ -213,6 +194,32 @@ void NativePeer::ApplyNow(std::uint32_t a) {
             ShowWindow(hwnd_, S().visible ? SW_SHOW : SW_HIDE);
         }
     });
+}
+
+// One SetWindowPos for the place, the stacking, a child's visibility and a
+// new frame, when any of them changes.
+void NativePeer::Place(std::uint32_t a, bool frame) {
+    UINT flags = SWP_NOACTIVATE | SWP_NOOWNERZORDER | OffScreenFlags();
+    HWND after = nullptr;
+    if (a & kRaise)
+        after = HWND_TOP;
+    else
+        flags |= SWP_NOZORDER;
+    const Rect& want = S().bounds;
+    const Rect now = (a & peer::aspect::Place) ? NativeBounds() : want;
+    if (want.left == now.left && want.top == now.top)
+        flags |= SWP_NOMOVE;
+    if (want.Width() == now.Width() && want.Height() == now.Height())
+        flags |= SWP_NOSIZE;
+    if (frame)
+        flags |= SWP_FRAMECHANGED;
+    const bool shown = (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (init_.kind != Kind::Window && (a & peer::aspect::Visible) && S().visible != shown)
+        flags |= S().visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    const UINT nothing = SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
+    if ((flags & nothing) != nothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) || frame)
+        SetWindowPos(hwnd_, after, want.left, want.top, std::max(0, want.Width()),
+                     std::max(0, want.Height()), flags);
 }
 
 void NativePeer::Destroy() {

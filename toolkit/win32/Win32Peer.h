@@ -257,6 +257,7 @@ class NativePeer : public peer::ControlPeer {
     NativePeer* Top() const;
     bool Held() const;
     void ApplyNow(std::uint32_t aspects);
+    void Place(std::uint32_t aspects, bool frame);
     LRESULT PositionChanging(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Gone(UINT msg, WPARAM wp, LPARAM lp);
 
