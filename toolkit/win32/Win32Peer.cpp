@@ -272,9 +272,7 @@ void NativePeer::Capture(bool on) {
 // handling works it out: right before the window is made or shown, and for a
 // held child whose native window has not got its styles yet.
 Rect NativePeer::FrameInsets() const {
-    RECT r{0, 0, 0, 0};
-    AdjustWindowRectEx(&r, WantedStyle() & ~kStateBits, FALSE, S().exStyle);
-    return {-r.left, -r.top, r.right, r.bottom};
+    return ThePlatform().FrameOf(WantedStyle() & ~kStateBits, S().exStyle);
 }
 
 void NativePeer::PaintNow() {

@@ -106,6 +106,10 @@ class Win32Platform final : public peer::Platform {
     // the platform goes: most controls end up with the same few of each.
     HBRUSH Brush(Color rgb);
     HFONT Font(const LOGFONTW& lf);
+    // The frame's width on each side for a pair of style words, as the
+    // system's default frame handling has it; kept per pair, because the
+    // system works it out slowly and the model asks at every client-area read.
+    Rect FrameOf(DWORD style, DWORD exStyle);
     // The next number of the order in which held children were raised.
     std::uint32_t NextRaise() { return ++raises_; }
 
@@ -128,6 +132,11 @@ class Win32Platform final : public peer::Platform {
         HFONT font;
     };
     std::vector<CachedFont> fonts_;
+    struct CachedFrame {
+        DWORD style, exStyle;
+        Rect insets;
+    };
+    std::vector<CachedFrame> frames_;
     mutable HDC measureDc_ = nullptr;
     std::uint32_t raises_ = 0;
     struct PendingTimer {

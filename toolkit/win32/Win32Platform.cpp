@@ -309,6 +309,17 @@ HBRUSH Win32Platform::Brush(Color rgb) {
     return b;
 }
 
+Rect Win32Platform::FrameOf(DWORD style, DWORD exStyle) {
+    for (const CachedFrame& f : frames_)
+        if (f.style == style && f.exStyle == exStyle)
+            return f.insets;
+    RECT r{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    const Rect insets{-r.left, -r.top, r.right, r.bottom};
+    frames_.push_back({style, exStyle, insets});
+    return insets;
+}
+
 HFONT Win32Platform::Font(const LOGFONTW& lf) {
     for (const CachedFont& f : fonts_)
         if (std::memcmp(&f.lf, &lf, sizeof lf) == 0)
