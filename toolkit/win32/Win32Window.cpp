@@ -4,9 +4,9 @@
 // https://learn.microsoft.com/en-us/windows/win32/winmsg/window-styles
 #include "toolkit/win32/Win32Peer.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tk::win32 {
@@ -83,9 +83,10 @@ class WindowPeer final : public NativePeer {
             if (NativePeer* n = IsWindow(h) && IsChild(hwnd_, h) ? From(h) : nullptr)
                 held.push_back(n);
         held_.clear();
-        std::stable_sort(held.begin(), held.end(), [](const NativePeer* a, const NativePeer* b) {
-            return a->RaiseSeq() < b->RaiseSeq();
-        });
+        // By raise number, equal ones as they came (a few dozen at most).
+        for (std::size_t i = 1; i < held.size(); ++i)
+            for (std::size_t j = i; j > 0 && held[j - 1]->RaiseSeq() > held[j]->RaiseSeq(); --j)
+                std::swap(held[j - 1], held[j]);
         for (NativePeer* n : held)
             n->HandOver();
     }
