@@ -255,6 +255,28 @@ void ModelBackend::EndWith(std::exception_ptr e) {
     QuitLoop();
 }
 
+void ModelBackend::GuardCall(void (*call)(void*), void* fn) {
+    try {
+        call(fn);
+    } catch (...) {
+        Caught(std::current_exception());
+    }
+}
+
+void ModelBackend::NativeCall(void (*call)(void*), void* fn) {
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    };
+    {
+        ++syncDepth_;
+        Depth depth{syncDepth_};
+        call(fn);
+    }
+    if (syncDepth_ == 0 && syncPending_)
+        std::rethrow_exception(std::exchange(syncPending_, nullptr));
+}
+
 void ModelBackend::QuitLoop() {
     quit_ = true;
     platform_.Wake();

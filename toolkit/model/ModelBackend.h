@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <type_traits>
 #include <vector>
 
 namespace tk::model {
@@ -69,29 +70,19 @@ class ModelBackend final : public Backend {
     // Runs what came from outside (an event, a timer, a posted message): an
     // exception goes to the exception handler; without one the running loop
     // ends and Run rethrows it; outside the loop it reaches the caller.
+    // The guard is written once: each caller adds only a call through a
+    // pointer, not a handler of its own (the Windows program is built for size).
     template <class Fn> void Guard(Fn&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            Caught(std::current_exception());
-        }
+        GuardCall([](void* f) { (*static_cast<std::remove_reference_t<Fn>*>(f))(); }, &fn);
     }
+    void GuardCall(void (*call)(void*), void* fn);
     // Runs a call on a peer made for the program: an exception a handler
     // throws inside it, from an event the platform reports meanwhile,
     // reaches the caller once the call is done.
     template <class Fn> void Native(Fn&& fn) {
-        struct Depth {
-            int& d;
-            ~Depth() { --d; }
-        };
-        {
-            ++syncDepth_;
-            Depth depth{syncDepth_};
-            fn();
-        }
-        if (syncDepth_ == 0 && syncPending_)
-            std::rethrow_exception(std::exchange(syncPending_, nullptr));
+        NativeCall([](void* f) { (*static_cast<std::remove_reference_t<Fn>*>(f))(); }, &fn);
     }
+    void NativeCall(void (*call)(void*), void* fn);
     // Moves the keyboard focus inside the model (kill-focus before set-focus);
     // `native` also moves the platform's focus.
     void SetFocusTo(Control* c, bool native = true);
