@@ -1,8 +1,9 @@
 // The FLTK push button: drawn as a Windows button (default frame, flat
-// look, wrapped caption); clicked by the mouse, by Space and, as the default
-// button, by Enter.
-#include "toolkit/fltk/FltkControl.h"
+// look, wrapped caption); clicked by the mouse.
+#include "text/Cp1251.h"
+#include "toolkit/fltk/FltkPeer.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/fl_draw.H>
 
@@ -10,64 +11,31 @@ namespace tk::fltk {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Button
-
-class FButton final : public FControl<Button> {
+class FButton final : public FPeer {
   public:
     using W = Hooked<Fl_Button>;
 
-    FButton(FltkBackend& b, Control& parent, const Text& caption)
-        : FControl<Button>(b, &parent, NewChildWidget<W>(parent)) {
-        static_cast<W*>(w_)->hooks = this;
-        w_->callback(&FButton::ClickCallback, this);
-        w_->when(FL_WHEN_RELEASE);
-        tabStop_ = true;
-        style_ = ws::TabStop;
-        bounds_ = {0, 0, 64, 22};
-        w_->resize(0, 0, 64, 22);
-        SetColor(parent.GetColor());
-        SetText(caption);
+    FButton(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+        w->callback(&FButton::ClickCallback, this);
+        w->when(FL_WHEN_RELEASE);
+        Apply(peer::aspect::All);
     }
-    void SetDefault(bool on) override {
-        if (!alive_)
-            return;
-        if (on)
-            style_ |= ws::DefPushButton;
-        else
-            style_ &= ~ws::DefPushButton;
-        if (auto* w = core::WindowMemory::Of(parent_))
-            w->SetDefaultButton(*this, on);
-        w_->redraw();
-    }
-    bool IsDefault() const override { return (style_ & ws::DefPushButton) != 0; }
-
-    void Click() { Fire(onClick_); }
 
   protected:
-    void DetachWidget() override {
-        static_cast<W*>(w_)->hooks = nullptr;
-        w_->callback(static_cast<Fl_Callback*>(nullptr), nullptr);
-    }
     bool AcceptsFocus() const override { return true; }
-    void StyleChanged() override { w_->redraw(); }
 
-    int OwnKey(std::int32_t key, char, bool, const std::function<int(int)>&) override {
-        if (key == vk::Space) {
-            Click();
-            return 1;
-        }
-        return 0;
-    }
+    // Space is the model's; FLTK's own keys of a button must not click it again.
+    int OwnKey(const peer::KeyLeft&, const std::function<int(int)>&) override { return 0; }
 
     void DrawSelf(const std::function<void()>&) override {
+        const peer::State& s = St();
         auto* b = static_cast<Fl_Button*>(w_);
         const int x = w_->x(), y = w_->y(), w = w_->w(), h = w_->h();
         const bool down = b->value() != 0;
-        const bool flat = (style_ & ws::Flat) != 0;
-        const Fl_Color face = FlColor(b_.ResolveColor(color_));
+        const bool flat = (s.style & ws::Flat) != 0;
+        const bool focused = Fl::focus() == w_;
         int bx = x, by = y, bw = w, bh = h;
-        if (IsDefault() || Focused()) {
+        if (s.isDefault || focused) {
             // The default (or focused) push button wears an extra dark rim.
             fl_color(FL_BLACK);
             fl_rect(x, y, w, h);
@@ -75,34 +43,33 @@ class FButton final : public FControl<Button> {
         }
         fl_draw_box(flat ? (down ? FL_THIN_DOWN_BOX : FL_THIN_UP_BOX)
                          : (down ? FL_DOWN_BOX : FL_UP_BOX),
-                    bx, by, bw, bh, face);
+                    bx, by, bw, bh, FlColor(s.back));
         // The caption, centred; '&' marks a mnemonic as on Windows ("&&" is one '&').
         Text caption;
-        for (std::size_t i = 0; i < text_.size(); ++i) {
-            if (text_[i] == '&' && i + 1 < text_.size())
+        for (std::size_t i = 0; i < s.text.size(); ++i) {
+            if (s.text[i] == '&' && i + 1 < s.text.size())
                 ++i;
-            caption += text_[i];
+            caption += s.text[i];
         }
         std::vector<std::string> lines;
-        if (style_ & ws::MultiLine)
-            lines = WrapWords(font_, caption, bw - 8);
+        if (s.style & ws::MultiLine)
+            lines = WrapWords(s.font, caption, bw - 8);
         else
             lines.push_back(Cp1251ToUtf8(caption));
         int tw = 0, th = 0;
-        MeasureText(font_, "A", tw, th);
+        MeasureText(s.font, "A", tw, th);
         const int total = th * static_cast<int>(lines.size());
         int ty = by + (bh - total) / 2 + (down ? 1 : 0);
         fl_push_clip(bx + 2, by + 2, bw - 4, bh - 4);
-        fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
-                          : FlColor(b_.ResolveColor(sys::GrayText)));
+        fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
         for (const std::string& line : lines) {
             int lw = 0, lh = 0;
-            MeasureText(font_, Utf8ToCp1251(line), lw, lh);
-            DrawTextLine(font_, line, bx + (bw - lw) / 2 + (down ? 1 : 0), ty);
+            MeasureText(s.font, Utf8ToCp1251(line), lw, lh);
+            DrawTextLine(s.font, line, bx + (bw - lw) / 2 + (down ? 1 : 0), ty);
             ty += th;
         }
         fl_pop_clip();
-        if (Focused()) {
+        if (focused) {
             fl_color(FL_BLACK);
             fl_line_style(FL_DOT);
             fl_rect(bx + 3, by + 3, bw - 6, bh - 6);
@@ -112,20 +79,14 @@ class FButton final : public FControl<Button> {
 
   private:
     static void ClickCallback(Fl_Widget*, void* self) {
-        auto* me = static_cast<FButton*>(self);
-        me->b_.GuardVoid([me] { me->Click(); });
+        static_cast<FButton*>(self)->ev_->Clicked();
     }
 };
 
 } // namespace
 
-Button* MakeFltkButton(FltkBackend& b, Control& parent, const Text& caption) {
-    return new FButton(b, parent, caption);
-}
-
-void ClickButton(Control& button) {
-    if (auto* b = dynamic_cast<FButton*>(&button))
-        b->Click();
+std::unique_ptr<peer::ControlPeer> NewButtonPeer(FltkPlatform& p, const peer::PeerInit& init) {
+    return std::make_unique<FButton>(p, init, NewChildWidget<FButton::W>(init));
 }
 
 } // namespace tk::fltk

@@ -1,7 +1,8 @@
 // Painting on FLTK: the canvas handed to paint handlers and the bitmap, whose
 // scaled copy is kept so that repeated paints of the same size draw at once.
 #include "text/Stretch.h"
-#include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/core/Colors.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
@@ -73,11 +74,11 @@ class FBitmap final : public Bitmap {
 
 } // namespace
 
-std::unique_ptr<Bitmap> FltkBackend::NewBitmap() {
+std::unique_ptr<Bitmap> NewFltkBitmap() {
     return std::make_unique<FBitmap>();
 }
 
-FltkCanvas::FltkCanvas(int ox, int oy, int w, int h) : ox_(ox), oy_(oy), w_(w), h_(h) {
+FltkCanvas::FltkCanvas(int ox, int oy, int w, int h) : CanvasBase(w, h), ox_(ox), oy_(oy) {
     fl_push_clip(ox, oy, w, h);
 }
 
@@ -88,7 +89,7 @@ FltkCanvas::~FltkCanvas() {
 void FltkCanvas::FillRect(const Rect& r, Color color) {
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
-    fl_color(FlColor(ResolveColorValue(color)));
+    fl_color(FlColor(core::ResolveColorValue(color)));
     fl_rectf(ox_ + r.left, oy_ + r.top, r.Width(), r.Height());
 }
 
@@ -96,7 +97,7 @@ void FltkCanvas::StretchDraw(const Bitmap& bitmap, const Rect& r) {
     const auto* b = dynamic_cast<const FBitmap*>(&bitmap);
     if (!b || r.Width() <= 0 || r.Height() <= 0)
         return;
-    const int mode = mode_ == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor;
+    const int mode = StretchMode() == stretch::HalfTone ? stretch::HalfTone : stretch::ColorOnColor;
     if (Fl_RGB_Image* img = b->Image(r.Width(), r.Height(), mode))
         img->draw(ox_ + r.left, oy_ + r.top);
 }

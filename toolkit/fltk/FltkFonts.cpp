@@ -1,8 +1,8 @@
-// Fonts of the FLTK backend: the Windows face names the program asks for are
+// Fonts of the FLTK peer: the Windows face names the program asks for are
 // mapped to faces that Debian ships, then measured and drawn through Xft.
 // Sizes keep the Windows convention (negative height = em in pixels).
 #include "text/Cp1251.h"
-#include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

@@ -1,6 +1,7 @@
-// The FLTK static label: its own drawing of the caption (alignment, word
-// wrap, auto-size), since a native static control never takes the focus.
-#include "toolkit/fltk/FltkControl.h"
+// The FLTK static label and paint box: both draw themselves on a plain box
+// and click when the left button goes up inside them.
+#include "text/Cp1251.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/fl_draw.H>
@@ -9,111 +10,81 @@ namespace tk::fltk {
 
 namespace {
 
-// Window-relative origin of a widget's own area (children of a window use
-// window coordinates in FLTK; a window's own area starts at 0, 0).
-void Origin(const Fl_Widget& w, bool isWindow, int& x, int& y) {
-    x = isWindow ? 0 : w.x();
-    y = isWindow ? 0 : w.y();
-}
-
-// ---------------------------------------------------------------------------
-// Label
-
-class FLabel final : public FControl<Label> {
+// A label draws its caption (alignment, word wrap), since a native static
+// control never takes the focus.
+class FLabel final : public FPeer {
   public:
     using W = Hooked<Fl_Box>;
 
-    FLabel(FltkBackend& b, Control& parent, const Text& text)
-        : FControl<Label>(b, &parent, NewChildWidget<W>(parent)) {
-        static_cast<W*>(w_)->hooks = this;
-        w_->box(FL_NO_BOX);
-        bounds_ = {0, 0, 64, 22}; // every backend's default size of a label
-        w_->resize(0, 0, 64, 22);
-        SetColor(parent.GetColor());
-        SetText(text);
+    FLabel(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+        w->box(FL_NO_BOX);
+        Apply(peer::aspect::All);
     }
-    void SetTextAlign(TextAlign a) override {
-        if (!alive_)
-            return;
-        align_ = a;
-        wrap_ = true; // setting the alignment drops the no-word-wrap style
-        w_->redraw();
-    }
-    TextAlign GetTextAlign() const override { return align_; }
-    void SetAutoSize(bool on) override {
-        if (!alive_)
-            return;
-        autoSize_ = on;
-        Fit();
-    }
-    bool AutoSize() const override { return autoSize_; }
 
   protected:
-    void DetachWidget() override { static_cast<W*>(w_)->hooks = nullptr; }
-    void TextChanged() override { Fit(); }
-    void FontChanged() override {
-        Fit();
-        w_->redraw();
-    }
-    void Released(const MouseData&) override { Fire(onClick_); }
-    void ApplyBox() override { w_->redraw(); }
+    void Released() override { ev_->Clicked(); }
 
     void DrawSelf(const std::function<void()>&) override {
-        int ox = 0, oy = 0;
-        Origin(*w_, false, ox, oy);
-        const int w = w_->w(), h = w_->h();
+        const peer::State& s = St();
+        const int ox = w_->x(), oy = w_->y(), w = w_->w(), h = w_->h();
         fl_push_clip(ox, oy, w, h);
-        if (!transparent_) {
-            fl_color(FlColor(b_.ResolveColor(color_)));
+        if (!s.transparent) {
+            fl_color(FlColor(s.back));
             fl_rectf(ox, oy, w, h);
         }
         const Fl_Boxtype edge = EdgeBox(FL_NO_BOX);
         if (edge != FL_NO_BOX)
             fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h, FL_BLACK);
-        fl_color(enabled_ ? FlColor(b_.ResolveColor(font_.color))
-                          : FlColor(b_.ResolveColor(sys::GrayText)));
+        fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
         std::vector<std::string> lines;
-        if (wrap_ && !autoSize_)
-            lines = WrapWords(font_, text_, w);
+        if (s.wordWrap && !s.autoSize)
+            lines = WrapWords(s.font, s.text, w);
         else
-            lines.push_back(utf8_);
+            lines.push_back(Cp1251ToUtf8(s.text));
         int tw = 0, th = 0;
-        MeasureText(font_, "A", tw, th);
+        MeasureText(s.font, "A", tw, th);
         int y = oy;
         for (const std::string& line : lines) {
             int lw = 0, lh = 0;
-            MeasureText(font_, Utf8ToCp1251(line), lw, lh);
+            MeasureText(s.font, Utf8ToCp1251(line), lw, lh);
             int x = ox;
-            if (align_ == TextAlign::Right)
+            if (s.align == TextAlign::Right)
                 x = ox + w - lw;
-            else if (align_ == TextAlign::Center)
+            else if (s.align == TextAlign::Center)
                 x = ox + (w - lw) / 2;
-            DrawTextLine(font_, line, x, y);
+            DrawTextLine(s.font, line, x, y);
             y += th;
         }
         fl_pop_clip();
     }
+};
 
-  private:
-    void Fit() {
-        if (!autoSize_)
-            return;
-        const core::LabelFit fit = core::FitLabel(
-            text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
-                MeasureText(font_, t, w, h);
-            });
-        SetSize(fit.width, fit.height);
+// A paint box is painted wholly by the model's paint step.
+class FPaintBox final : public FPeer {
+  public:
+    using W = Hooked<Fl_Box>;
+
+    FPaintBox(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+        w->box(FL_NO_BOX);
+        Apply(peer::aspect::All);
     }
 
-    TextAlign align_ = TextAlign::Left;
-    bool autoSize_ = false;
-    bool wrap_ = false;
+  protected:
+    void Released() override { ev_->Clicked(); }
+    void DrawSelf(const std::function<void()>&) override {
+        FltkCanvas canvas(w_->x(), w_->y(), w_->w(), w_->h());
+        ev_->Paint(canvas);
+    }
 };
 
 } // namespace
 
-Label* MakeFltkLabel(FltkBackend& b, Control& parent, const Text& text) {
-    return new FLabel(b, parent, text);
+std::unique_ptr<peer::ControlPeer> NewLabelPeer(FltkPlatform& p, const peer::PeerInit& init) {
+    return std::make_unique<FLabel>(p, init, NewChildWidget<FLabel::W>(init));
+}
+
+std::unique_ptr<peer::ControlPeer> NewPaintBoxPeer(FltkPlatform& p, const peer::PeerInit& init) {
+    return std::make_unique<FPaintBox>(p, init, NewChildWidget<FPaintBox::W>(init));
 }
 
 } // namespace tk::fltk

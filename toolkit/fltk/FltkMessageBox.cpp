@@ -1,9 +1,11 @@
 // The message box on FLTK, a window of our own: modal for the whole program,
 // with the Windows habit of copying its content on Ctrl+C. FLTK's fl_alert
 // does not fit: it treats '@' specially and has no Ctrl+C.
+#include "toolkit/fltk/FltkPeer.h"
+
 #include "text/Cp1251.h"
-#include "toolkit/fltk/FltkBackend.h"
 #include "toolkit/fltk/FltkFrame.h"
+#include "toolkit/core/Colors.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -57,7 +59,7 @@ class BoxWindow final : public Fl_Double_Window {
         if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
             const int key = Fl::event_key();
             if ((Fl::event_state() & FL_CTRL) && (key == 'c' || key == FL_Insert)) {
-                CopyToClipboard(Cp1251ToUtf8(MessageBoxClipboardText(caption_, text_)));
+                CopyToClipboard(Cp1251ToUtf8(core::MessageBoxClipboardText(caption_, text_)));
                 return 1;
             }
             if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ') {
@@ -71,9 +73,9 @@ class BoxWindow final : public Fl_Double_Window {
     }
 
     void draw() override {
-        fl_color(FlColor(ResolveColorValue(sys::Window)));
+        fl_color(FlColor(core::ResolveColorValue(sys::Window)));
         fl_rectf(0, 0, w(), h());
-        fl_color(FlColor(ResolveColorValue(sys::BtnFace)));
+        fl_color(FlColor(core::ResolveColorValue(sys::BtnFace)));
         fl_rectf(0, h() - 42, w(), 42);
         int x = 20;
         if (icon_ != MsgIcon::Plain) {
@@ -112,7 +114,7 @@ class BoxWindow final : public Fl_Double_Window {
 
 } // namespace
 
-void FltkBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) {
+void FltkPlatform::ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) {
     const Text cap = caption.empty() ? Text("Error") : caption;
     try {
         EnsureDisplay();

@@ -1,5 +1,5 @@
 #include "text/Cp1251.h"
-#include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>

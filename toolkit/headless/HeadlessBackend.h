@@ -95,6 +95,10 @@ class HeadlessBackend final {
     // The user closes the window (close button, Alt+F4). Answers whether it closed.
     bool RequestClose(Window& w);
     void Activate(Window& w, bool active);
+    // The platform gave the window itself the keyboard focus.
+    void FocusWindow(Window& w);
+    // The window manager names a new frame for every window (after the show).
+    void ChangeWindowFrame(Window& w, const Rect& insets);
     // The system asks whether the session may end, then ends it.
     bool SessionEnding(Window& w);
     void SessionEnded(Window& w);

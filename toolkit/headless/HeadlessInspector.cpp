@@ -183,6 +183,17 @@ void HeadlessBackend::Activate(Window& w, bool active) {
         p->Events().Activated(active, false);
 }
 
+void HeadlessBackend::FocusWindow(Window& w) {
+    if (auto* p = PeerOf(w))
+        p->Events().FocusIn();
+}
+
+void HeadlessBackend::ChangeWindowFrame(Window& w, const Rect& insets) {
+    platform_.SetWindowFrame(insets);
+    if (auto* p = PeerOf(w))
+        p->Events().InsetsChanged();
+}
+
 bool HeadlessBackend::SessionEnding(Window& w) {
     RecordingPeer* p = PeerOf(w);
     return p ? p->Events().SessionEnding() : true;

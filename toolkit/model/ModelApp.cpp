@@ -180,11 +180,19 @@ bool ModelBackend::QueryShutdown() {
     return yes;
 }
 
+void ModelBackend::DeliverPosted() {
+    std::vector<Posted> batch;
+    batch.swap(posted_);
+    for (const Posted& p : batch)
+        Guard([&] { p.target->Send(p.id, p.wParam, p.lParam); });
+}
+
 // Posted messages first, then whatever the platform has; the idle hook after
 // each batch. A loop that ends because a callback threw rethrows it here.
+// A Quit that came before Run ends it at once (a program that quits while it
+// builds its window never shows it).
 void ModelBackend::RunLoop() {
     running_ = true;
-    quit_ = false;
     while (!quit_) {
         if (handOff_)
             LoopCaught(std::exchange(handOff_, nullptr));

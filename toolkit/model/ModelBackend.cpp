@@ -25,7 +25,9 @@ ModelBackend& ModelBackend::Get() {
     return backend;
 }
 
-ModelBackend::ModelBackend(peer::Platform& platform) : platform_(platform) {}
+ModelBackend::ModelBackend(peer::Platform& platform) : platform_(platform) {
+    platform_.SetDelivery([this] { DeliverPosted(); });
+}
 ModelBackend::~ModelBackend() = default;
 
 void ModelBackend::Reset() {
@@ -182,28 +184,6 @@ void ModelBackend::Forget(Control* c) {
         QuitLoop();
 }
 
-void ModelBackend::GuardCall(Call call, void* fn) {
-    try {
-        call(fn);
-    } catch (...) {
-        Caught(std::current_exception());
-    }
-}
-
-void ModelBackend::NativeCall(Call call, void* fn) {
-    struct Depth {
-        int& d;
-        ~Depth() { --d; }
-    };
-    {
-        ++syncDepth_;
-        Depth depth{syncDepth_};
-        call(fn);
-    }
-    if (syncDepth_ == 0 && syncPending_)
-        std::rethrow_exception(std::exchange(syncPending_, nullptr));
-}
-
 void ModelBackend::Caught(std::exception_ptr e) {
     if (syncDepth_ > 0) {
         if (!syncPending_)
@@ -247,6 +227,28 @@ void ModelBackend::EndWith(std::exception_ptr e) {
     if (!pending_)
         pending_ = std::move(e);
     QuitLoop();
+}
+
+void ModelBackend::GuardCall(void (*call)(void*), void* fn) {
+    try {
+        call(fn);
+    } catch (...) {
+        Caught(std::current_exception());
+    }
+}
+
+void ModelBackend::NativeCall(void (*call)(void*), void* fn) {
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    };
+    {
+        ++syncDepth_;
+        Depth depth{syncDepth_};
+        call(fn);
+    }
+    if (syncDepth_ == 0 && syncPending_)
+        std::rethrow_exception(std::exchange(syncPending_, nullptr));
 }
 
 void ModelBackend::QuitLoop() {

@@ -69,11 +69,19 @@ class ModelBackend final : public Backend {
     // Runs what came from outside (an event, a timer, a posted message): an
     // exception goes to the exception handler; without one the running loop
     // ends and Run rethrows it; outside the loop it reaches the caller.
-    template <class Fn> void Guard(Fn&& fn) { GuardCall(&CallOf<Fn>, AddressOf(fn)); }
+    // The guard is written once: each caller adds only a call through a
+    // pointer, not a handler of its own (the Windows program is built for size).
+    template <class Fn> void Guard(Fn&& fn) {
+        GuardCall([](void* f) { (*static_cast<std::remove_reference_t<Fn>*>(f))(); }, &fn);
+    }
+    void GuardCall(void (*call)(void*), void* fn);
     // Runs a call on a peer made for the program: an exception a handler
     // throws inside it, from an event the platform reports meanwhile,
     // reaches the caller once the call is done.
-    template <class Fn> void Native(Fn&& fn) { NativeCall(&CallOf<Fn>, AddressOf(fn)); }
+    template <class Fn> void Native(Fn&& fn) {
+        NativeCall([](void* f) { (*static_cast<std::remove_reference_t<Fn>*>(f))(); }, &fn);
+    }
+    void NativeCall(void (*call)(void*), void* fn);
     // Moves the keyboard focus inside the model (kill-focus before set-focus);
     // `native` also moves the platform's focus.
     void SetFocusTo(Control* c, bool native = true);
@@ -86,6 +94,9 @@ class ModelBackend final : public Backend {
     // The application's shutdown query, guarded; yes without one.
     bool QueryShutdown();
     void RunLoop();
+    // Sends the posted messages that wait now, oldest first (a platform's
+    // other loops); those they post wait for the next round.
+    void DeliverPosted();
     void QuitLoop();
 
   private:
@@ -103,17 +114,6 @@ class ModelBackend final : public Backend {
         }
     }
 
-    // The guards' bodies, once: a call given as a plain function and its
-    // closure, so that no caller's lambda brings a copy of the handling.
-    using Call = void (*)(void*);
-    template <class Fn> static void CallOf(void* fn) {
-        (*static_cast<std::remove_reference_t<Fn>*>(fn))();
-    }
-    template <class Fn> static void* AddressOf(Fn& fn) {
-        return const_cast<void*>(static_cast<const void*>(std::addressof(fn)));
-    }
-    void GuardCall(Call call, void* fn);
-    void NativeCall(Call call, void* fn);
 
     peer::Platform& platform_;
     std::vector<std::unique_ptr<Control>> controls_;

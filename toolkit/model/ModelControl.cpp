@@ -518,6 +518,10 @@ Rect MBase::PlacedByPlatform(const Rect& want) {
     return bounds_;
 }
 
+void MBase::InsetsChanged() {
+    Run([&] { Relayout(); });
+}
+
 void MBase::TextEdited() {
     Run([&] { Edited(); });
 }

@@ -104,6 +104,7 @@ class MBase : public core::ControlTree, public peer::Events {
     bool SessionEnding() override;
     void SessionEnded() override;
     Rect PlacedByPlatform(const Rect& want) override;
+    void InsetsChanged() override;
     void TextEdited() override;
     void Pasted(const Text& text) override;
     void Paint(Canvas& canvas) override;

@@ -204,7 +204,14 @@ class MLabel final : public MControl<Label> {
         bounds_ = {0, 0, 64, 22};
         color_ = parent.GetColor();
     }
-    void SetTextAlign(TextAlign a) override { Set(align_, a, peer::aspect::EditFlags); }
+    void SetTextAlign(TextAlign a) override {
+        if (!alive_ || (a == align_ && wordWrap_))
+            return;
+        // Setting the alignment drops the no-word-wrap style: long texts now wrap.
+        align_ = a;
+        wordWrap_ = true;
+        Apply(peer::aspect::EditFlags);
+    }
     TextAlign GetTextAlign() const override { return align_; }
     void SetAutoSize(bool on) override {
         if (!alive_)
@@ -220,6 +227,7 @@ class MLabel final : public MControl<Label> {
     void FillKind(peer::State& s) const override {
         s.align = align_;
         s.autoSize = autoSize_;
+        s.wordWrap = wordWrap_;
     }
 
   private:
@@ -234,6 +242,7 @@ class MLabel final : public MControl<Label> {
     }
     TextAlign align_ = TextAlign::Left;
     bool autoSize_ = false;
+    bool wordWrap_ = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,11 @@ class MWindow final : public MControl<Window>, public core::WindowMemory {
     // Whether the last close request closed it.
     bool Closed() const { return closed_; }
     void CloseRequested() override;
+    // The window itself got the platform's focus (nothing inside had it):
+    // it goes on to the control that should have it.
+    void FocusIn() override {
+        Run([&] { RestoreFocus(); });
+    }
 
   protected:
     void DefaultHandling(Message& m, std::intptr_t&) override;

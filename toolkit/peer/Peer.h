@@ -56,6 +56,7 @@ struct State {
     std::int32_t maxLength = 0; // 0: no limit
     // label
     bool autoSize = false;
+    bool wordWrap = false; // long texts wrap at words (once an alignment was set)
     // button
     bool isDefault = false;
     // window
@@ -147,6 +148,9 @@ class Events {
     // stores the result, sends the move and size messages, and answers the
     // bounds the platform must apply instead of `want`.
     virtual Rect PlacedByPlatform(const Rect& want) = 0;
+    // The frame around the client area changed under the same outer bounds
+    // (the window manager's word came late): the client area is new.
+    virtual void InsetsChanged() {}
 
     // The native edit changed its text on its own (typing, a paste, undo): the
     // model reads it back (ControlPeer::ReadText) and runs OnChange.
@@ -282,6 +286,11 @@ class Platform {
     virtual void Pump(bool wait) = 0;
     virtual void Wake() {}
     virtual void LoopEnded() {}
+    // The model's delivery of its posted messages. A platform whose messages
+    // other loops dispatch too (a modal message box's, a program's own pump)
+    // runs it soon after a Wake, so posted messages do not wait for the
+    // model's loop there either. The default leaves them to that loop.
+    virtual void SetDelivery(std::function<void()> deliver) { (void)deliver; }
     // A one-shot timer; the model repeats it. `due` runs on the GUI thread.
     virtual std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) = 0;
     virtual void StopTimer(std::uintptr_t timer) = 0;

@@ -1,7 +1,8 @@
 // Tip windows of the common-controls class "tooltips_class32": one tooltip
-// window with one tracking tool, placed by the program.
+// window with one tracking tool, showing the lines the model wrapped, at the
+// place the model chose.
 // https://learn.microsoft.com/en-us/windows/win32/controls/tooltip-controls
-#include "toolkit/win32/Win32Backend.h"
+#include "toolkit/win32/Win32Peer.h"
 
 #include <commctrl.h>
 
@@ -16,14 +17,13 @@ namespace {
 constexpr UINT kToolInfoSize = offsetof(TTTOOLINFOW, lParam) + sizeof(LPARAM);
 static_assert(kToolInfoSize == (sizeof(void*) == 4 ? 44 : 64));
 
-class Win32Tip final : public TipWindow {
+class Win32Tip final : public peer::TipPeer {
   public:
-    explicit Win32Tip(Win32Backend& b) {
-        b.InitCommonControlsOnce();
-        tip_ =
-            CreateWindowExW(WS_EX_TOPMOST, L"tooltips_class32", nullptr,
-                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, b.Instance(), nullptr);
+    Win32Tip() {
+        tip_ = CreateWindowExW(WS_EX_TOPMOST, L"tooltips_class32", nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                               ThePlatform().Instance(), nullptr);
         if (!tip_)
             return;
         SetWindowPos(tip_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -36,85 +36,54 @@ class Win32Tip final : public TipWindow {
         SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti_));
     }
     ~Win32Tip() override {
-        if (tip_) {
-            SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti_));
-            DestroyWindow(tip_);
-        }
-        if (font_)
-            DeleteObject(font_);
+        if (!tip_)
+            return;
+        SendMessageW(tip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti_));
+        DestroyWindow(tip_);
     }
 
-    void SetText(const Text& text) override {
-        textBytes_ = text;
-        text_ = Wide(text);
+    void Show(const Rect& bounds, const std::vector<Text>& lines, const FontSpec& font,
+              Color textRgb, Color backRgb, std::int32_t margin) override {
+        if (!tip_)
+            return;
+        Text joined;
+        for (const Text& line : lines)
+            joined += (joined.empty() ? "" : "\r\n") + line;
+        text_ = Wide(joined);
         ti_.lpszText = text_.data();
-        if (tip_)
-            SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti_));
-    }
-    Text GetText() const override { return textBytes_; }
-    void SetFont(const FontSpec& font) override {
-        LOGFONTW lf{};
-        lf.lfHeight = font.height;
-        lf.lfWeight = (font.style & fs::Bold) ? FW_BOLD : 0;
-        lf.lfItalic = (font.style & fs::Italic) ? 1 : 0;
-        lf.lfUnderline = (font.style & fs::Underline) ? 1 : 0;
-        lf.lfStrikeOut = (font.style & fs::StrikeOut) ? 1 : 0;
+        SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti_));
+        // Lines break where the model broke them, and nowhere else: one line
+        // is shown as it is (no width limit), more need the multi-line mode.
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, lines.size() > 1 ? 0x7FFF : -1);
+        // The tip's own description: its face and character set as given.
+        LOGFONTW lf = ControlLogFont(font);
         lf.lfCharSet = font.charset;
-        const std::wstring face = Wide(font.name.substr(0, LF_FACESIZE - 1));
-        std::copy(face.begin(), face.end(), lf.lfFaceName);
-        HFONT f = CreateFontIndirectW(&lf);
-        if (!f || !tip_)
-            return;
-        SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
-        if (font_)
-            DeleteObject(font_);
-        font_ = f;
-    }
-    void SetColors(Color text, Color back) override {
-        if (!tip_)
-            return;
-        SendMessageW(tip_, TTM_SETTIPTEXTCOLOR, ToColorRef(text), 0);
-        SendMessageW(tip_, TTM_SETTIPBKCOLOR, ToColorRef(back), 0);
-    }
-    void SetMargin(std::int32_t pixels) override {
-        RECT m{pixels, pixels, pixels, pixels};
-        if (tip_)
-            SendMessageW(tip_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&m));
-    }
-    void SetMaxWidth(std::int32_t pixels) override {
-        if (tip_)
-            SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, pixels);
-    }
-    void ShowAt(std::int32_t screenX, std::int32_t screenY) override {
-        if (!tip_)
-            return;
-        SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(screenX, screenY));
+        if (font.name.empty())
+            lf.lfFaceName[0] = 0;
+        if (HFONT f = ThePlatform().Font(lf))
+            SendMessageW(tip_, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);
+        SendMessageW(tip_, TTM_SETTIPTEXTCOLOR, ToColorRef(textRgb), 0);
+        SendMessageW(tip_, TTM_SETTIPBKCOLOR, ToColorRef(backRgb), 0);
+        RECT m{margin, margin, margin, margin};
+        SendMessageW(tip_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&m));
+        SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(bounds.left, bounds.top));
         SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti_));
     }
     void Hide() override {
         if (tip_)
             SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti_));
     }
-    bool Visible() const override { return tip_ && IsWindowVisible(tip_); }
-    Rect Bounds() const override {
-        RECT r{};
-        if (tip_)
-            GetWindowRect(tip_, &r);
-        return {r.left, r.top, r.right, r.bottom};
-    }
 
   private:
     HWND tip_ = nullptr;
-    HFONT font_ = nullptr;
     TTTOOLINFOW ti_{};
-    Text textBytes_;
     std::wstring text_ = std::wstring(1, L'\0');
 };
 
 } // namespace
 
-std::unique_ptr<TipWindow> MakeWin32Tip(Win32Backend& b) {
-    return std::make_unique<Win32Tip>(b);
+std::unique_ptr<peer::TipPeer> MakeWin32Tip() {
+    return std::make_unique<Win32Tip>();
 }
 
 } // namespace tk::win32

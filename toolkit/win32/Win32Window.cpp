@@ -1,10 +1,12 @@
-// The top-level window: our own window class, its border styles, icon,
-// opacity, background painting, focus restoring and the close and session-end
-// messages. https://learn.microsoft.com/en-us/windows/win32/winmsg/window-styles
-#include "toolkit/win32/Win32Control.h"
+// The top-level window: our own window class, its icon and opacity, its
+// paint, activation, close and session-end messages, and the children it
+// holds until it is first shown.
+// https://learn.microsoft.com/en-us/windows/win32/winmsg/window-styles
+#include "toolkit/win32/Win32Peer.h"
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tk::win32 {
@@ -45,173 +47,125 @@ HICON MakeIcon(const Pixels& px) {
     return icon;
 }
 
-class Win32Window final : public Win32Control<Window>, public core::WindowMemory {
+class WindowPeer final : public NativePeer {
   public:
-    Win32Window(Win32Backend& b, Control* parent, const Text& title)
-        : Win32Control<Window>(b, parent) {
-        HWND owner = nullptr;
-        if (auto* p = dynamic_cast<NativeBase*>(parent))
-            owner = p->hwnd;
-        CreateNative(kWindowClass, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
-                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, false);
-        color_ = sys::BtnFace;
+    explicit WindowPeer(const peer::PeerInit& init) : NativePeer(init) {
+        CreateNative(kWindowClass, false);
     }
-    ~Win32Window() override {
+    ~WindowPeer() override {
         if (icon_)
             DestroyIcon(icon_);
     }
 
-    void SetVisible(bool visible) override {
-        if (visible)
-            EndHold();
-        if (hwnd)
-            b_.Sync([&] { ShowWindow(hwnd, visible ? SW_SHOW : SW_HIDE); });
+    void ClientOrigin(std::int32_t& x, std::int32_t& y) const override {
+        POINT p{0, 0};
+        if (hwnd_)
+            ::ClientToScreen(hwnd_, &p);
+        x = p.x;
+        y = p.y;
+    }
+    void BeginUserMove() override {
+        ReleaseCapture();
+        if (hwnd_ && !dead_)
+            SendMessageW(hwnd_, WM_SYSCOMMAND, 0xF012 /* SC_MOVE by the mouse */, 0);
     }
 
-    bool HoldsChildren() const override { return holding_; }
+    bool Holds() const override { return holding_; }
+    void Hold(NativePeer& child) override { held_.push_back(child.Hwnd()); }
     // The first show hands every held child over to its native window, those
     // raised while held in the order they were raised.
     void EndHold() override {
         if (!holding_)
             return;
         holding_ = false;
-        std::vector<NativeBase*> held;
-        CollectHeld(*this, held);
-        std::stable_sort(held.begin(), held.end(), [](const NativeBase* a, const NativeBase* b) {
-            return a->raiseSeq < b->raiseSeq;
-        });
-        for (NativeBase* n : held)
+        std::vector<NativePeer*> held;
+        for (HWND h : held_)
+            if (NativePeer* n = IsWindow(h) && IsChild(hwnd_, h) ? From(h) : nullptr)
+                held.push_back(n);
+        held_.clear();
+        // By raise number, equal ones as they came (a few dozen at most).
+        for (std::size_t i = 1; i < held.size(); ++i)
+            for (std::size_t j = i; j > 0 && held[j - 1]->RaiseSeq() > held[j]->RaiseSeq(); --j)
+                std::swap(held[j - 1], held[j]);
+        for (NativePeer* n : held)
             n->HandOver();
     }
 
-    void SetIcon(const Pixels& icon) override {
-        HICON made = MakeIcon(icon);
-        if (!made || !hwnd)
-            return;
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
-        if (icon_)
-            DestroyIcon(icon_);
-        icon_ = made;
-    }
-
-    void SetExStyle(std::uint32_t exStyle) override {
-        Win32Control<Window>::SetExStyle(exStyle);
-        ApplyAlpha();
-    }
-    void SetAlpha(std::uint8_t alpha) override {
-        alpha_ = alpha;
-        ApplyAlpha();
-    }
-    std::uint8_t Alpha() const override { return alpha_; }
-
-    void EnableTabNavigation() override { tabNav_ = true; }
-    bool TabNavigation() const override { return tabNav_; }
-    bool IsModal() const override { return false; }
-    void SetModalResult(std::int32_t result) override { modalResult_ = result; }
-    void BeginUserMove() override {
-        ReleaseCapture();
-        if (hwnd)
-            b_.Sync([&] { SendMessageW(hwnd, WM_SYSCOMMAND, 0xF012, 0); });
-    }
-
   protected:
-    LRESULT Process(UINT msg, WPARAM wp, LPARAM lp) override {
-        switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT r{};
-            GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, b_.Brush(b_.ResolveColor(color_)));
-            return 1;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (onPaint_) {
-                Win32Canvas canvas(dc, ClientWidth(), ClientHeight());
-                Fire(onPaint_, static_cast<Canvas&>(canvas));
+    void ApplyKind(std::uint32_t a) override {
+        if (a & peer::aspect::Icon)
+            if (HICON made = MakeIcon(S().icon)) {
+                SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
+                if (icon_)
+                    DestroyIcon(icon_);
+                icon_ = made;
             }
-            EndPaint(hwnd, &ps);
-            return 0;
+        if ((a & (peer::aspect::Alpha | peer::aspect::Edge)) &&
+            (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+            // Looked up at run time: systems before layered windows lack it.
+            using SetAttrs = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+            static const auto proc = reinterpret_cast<SetAttrs>(reinterpret_cast<void*>(
+                GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")));
+            if (proc)
+                proc(hwnd_, 0, S().alpha, LWA_ALPHA);
         }
+    }
+
+    bool Process(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
+        switch (msg) {
+        case WM_ERASEBKGND:
+            result = 1; // the paint fills the background
+            return true;
+        case WM_PAINT:
+            PaintNow();
+            return true;
         case WM_SHOWWINDOW:
-            // Shown by the system rather than by SetVisible.
+            // Shown by the system rather than by the model.
             if (wp)
                 EndHold();
-            break;
-        case WM_ACTIVATE:
-            if (LOWORD(wp) != WA_INACTIVE && RestoreFocus())
-                return 0;
-            break;
+            return false;
+        case WM_ACTIVATE: {
+            // The model activates a window it shows itself.
+            if (Applying())
+                return false;
+            Frame& f = Here();
+            const WORD state = LOWORD(wp);
+            Ev().Activated(state != WA_INACTIVE, state == WA_CLICKACTIVE);
+            if (Lost(f))
+                return true;
+            // The model gave the focus to one of the window's controls: the
+            // system's default would take it back to the window.
+            HWND focus = GetFocus();
+            return state != WA_INACTIVE && focus && IsChild(hwnd_, focus);
+        }
+        case WM_CLOSE:
+            // The model decides; the default would destroy the window.
+            Ev().CloseRequested();
+            return true;
         case WM_QUERYENDSESSION:
-            return b_.QueryShutdown() ? TRUE : FALSE;
+            result = Ev().SessionEnding() ? TRUE : FALSE;
+            return true;
         case WM_ENDSESSION:
-            if (wp)
-                b_.EndSession();
-            return 0;
-        case WM_DESTROY: {
-            const LRESULT r = Win32Control<Window>::Process(msg, wp, lp);
-            if (b_.MainWindow() == this)
-                b_.MainWindowGone();
-            return r;
-        }
+            if (wp) {
+                Ev().SessionEnded();
+                std::exit(0);
+            }
+            return true;
         default:
-            break;
+            return false;
         }
-        return Win32Control<Window>::Process(msg, wp, lp);
     }
 
   private:
-    static void CollectHeld(Control& parent, std::vector<NativeBase*>& out) {
-        ControlTree* t = ControlTree::Of(&parent);
-        if (!t)
-            return;
-        for (Control* c : t->children) {
-            if (c->GetKind() == Kind::Window)
-                continue;
-            if (auto* n = dynamic_cast<NativeBase*>(c))
-                out.push_back(n);
-            CollectHeld(*c, out);
-        }
-    }
-
-    // The control that had the focus last, or the first focusable one; true
-    // when the focus is on a control of this window afterwards.
-    bool RestoreFocus() {
-        Control* now = b_.FocusedControl();
-        if (Control* c = core::FocusOnActivate(*this, now)) {
-            if (!c->Focused())
-                c->SetFocus();
-            return true;
-        }
-        return now && now != this && core::TopWindowOf(now) == this;
-    }
-
-    void ApplyAlpha() {
-        if (!hwnd || !(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
-            return;
-        // Looked up at run time: systems before layered windows lack it.
-        using SetAttrs = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-        static const auto proc = reinterpret_cast<SetAttrs>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")));
-        if (proc)
-            proc(hwnd, 0, alpha_, LWA_ALPHA);
-    }
-
     HICON icon_ = nullptr;
     bool holding_ = true;
-    std::uint8_t alpha_ = 255;
-    bool tabNav_ = false;
-    std::int32_t modalResult_ = 0;
+    std::vector<HWND> held_;
 };
 
 } // namespace
 
-Window* MakeWin32Window(Win32Backend& b, Control* parent, const Text& title) {
-    auto w = std::make_unique<Win32Window>(b, parent, title);
-    Window* raw = w.get();
-    b.SetMainWindow(raw);
-    b.Adopt(std::move(w));
-    return raw;
+std::unique_ptr<NativePeer> MakeWindowPeer(const peer::PeerInit& init) {
+    return std::make_unique<WindowPeer>(init);
 }
 
 } // namespace tk::win32

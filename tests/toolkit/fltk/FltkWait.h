@@ -1,10 +1,11 @@
-// Waiting in the FLTK backend's tests: FLTK's loop runs between the looks,
+// Waiting in the FLTK peer's tests: FLTK's loop runs between the looks,
 // so the test's own window gets its events.
 #pragma once
 
 #include "Wait.h"
 
-#include "toolkit/fltk/FltkControl.h"
+#include "toolkit/core/Keys.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -23,8 +24,7 @@ inline bool PumpFltkUntil(const std::function<bool()>& done, double seconds = 20
 // the window's own focus moves stay out of what a row hears. Returns the
 // FLTK window, or nullptr when it never became viewable.
 inline Fl_Window* ShowTableWindow(tk::Window& window) {
-    auto* fl =
-        static_cast<Fl_Window*>(static_cast<tk::fltk::FControl<tk::Window>*>(&window)->Widget());
+    Fl_Window* fl = tk::fltk::WindowWidget(window.GetHandle());
     window.SetVisible(true);
     if (!PumpFltkUntil([&] {
             XWindowAttributes a{};

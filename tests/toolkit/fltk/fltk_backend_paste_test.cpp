@@ -10,7 +10,7 @@
 #include "FltkWait.h"
 #include "Spawn.h"
 #include "text/Cp1251.h"
-#include "toolkit/fltk/FltkControl.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -184,8 +184,7 @@ class FltkEditPaste : public FltkPaste, public ::testing::WithParamInterface<TEd
         edit_->SetPosition(10, 10);
         edit_->SetSize(280, 30);
         window_->SetVisible(true);
-        xid_ = fl_xid(static_cast<Fl_Window*>(
-            static_cast<tk::fltk::FControl<tk::Window>*>(window_)->Widget()));
+        xid_ = fl_xid(tk::fltk::WindowWidget(window_->GetHandle()));
         ASSERT_TRUE(e2e::PumpFltkUntil([&] {
             XWindowAttributes a{};
             return XGetWindowAttributes(fl_display, xid_, &a) && a.map_state == IsViewable;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FltkWait.h"
-#include "toolkit/fltk/FltkControl.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -87,8 +87,7 @@ class FltkEditKeys : public ::testing::Test {
         // The frames the program chooses: sunken edge, single-line border, static edge.
         edits_[1]->SetCtl3D(false);
         edits_[2]->SetExStyle(tk::wsx::StaticEdge);
-        fl_ = static_cast<Fl_Window*>(
-            static_cast<tk::fltk::FControl<tk::Window>*>(window_)->Widget());
+        fl_ = tk::fltk::WindowWidget(window_->GetHandle());
         window_->SetVisible(true);
         xid_ = fl_xid(fl_);
         ASSERT_TRUE(e2e::PumpFltkUntil([&] {

@@ -2,7 +2,7 @@
 // consulting an option or building a widget reads and writes no file (FLTK
 // 1.3 would otherwise create ~/.fltk and rewrite its preferences there), and
 // the options hold FLTK's own defaults. Needs no display.
-#include "toolkit/fltk/FltkBackend.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>

@@ -7,7 +7,7 @@
 
 #include "FltkWait.h"
 #include "tests/toolkit/shared/KeyRuleTable.h"
-#include "toolkit/fltk/FltkControl.h"
+#include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -676,6 +676,47 @@ TEST_F(Headless, TheClientAreaIsTheBoundsLessTheFrame) {
     EXPECT_EQ(e->Bounds(), (tk::Rect{0, 0, 300, 200}));
 }
 
+// A frame the window manager names after the show keeps the outer bounds and
+// shrinks the client area; docked children follow it.
+TEST_F(Headless, ALateFrameLaysOutTheDockedChildrenAgain) {
+    tk::Window* f = toolkit.NewWindow(nullptr, "f");
+    f->SetSize(300, 200);
+    tk::PaintBox* p = toolkit.NewPaintBox(*f);
+    p->SetDock(tk::Dock::Client);
+    f->SetVisible(true);
+    ASSERT_EQ(p->Bounds(), (tk::Rect{0, 0, 300, 200}));
+    b.ChangeWindowFrame(*f, {4, 24, 4, 4});
+    EXPECT_EQ(f->Bounds(), (tk::Rect{0, 0, 300, 200}));
+    EXPECT_EQ(f->ClientWidth(), 292);
+    EXPECT_EQ(p->Bounds(), (tk::Rect{0, 0, 292, 172}));
+}
+
+// The platform's focus on the window itself (nothing inside had it) goes on
+// to the control that had it last; the window never holds it.
+TEST_F(Headless, TheWindowsOwnFocusGoesOnToItsLastFocusedControl) {
+    tk::Window* f = toolkit.NewWindow(nullptr, "f");
+    tk::Edit* first = toolkit.NewEdit(*f, false, false);
+    tk::Edit* second = toolkit.NewEdit(*f, false, false);
+    f->SetVisible(true);
+    second->SetFocus();
+    b.Activate(*f, false);
+    ASSERT_EQ(toolkit.FocusedControl(), nullptr);
+    b.FocusWindow(*f);
+    EXPECT_EQ(toolkit.FocusedControl(), second);
+    EXPECT_FALSE(first->Focused());
+}
+
+// A program that quits while it builds its window (before Run) never runs
+// its loop: what waits in it stays undone.
+TEST_F(Headless, AQuitBeforeRunEndsRunAtOnce) {
+    toolkit.NewWindow(nullptr, "main");
+    bool ran = false;
+    b.QueueAction([&] { ran = true; });
+    toolkit.App().Quit();
+    toolkit.App().Run();
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(Headless, TimersRunOnceOrRepeatUntilStopped) {
     auto once = toolkit.NewTimer();
     auto every = toolkit.NewTimer();
