@@ -114,7 +114,6 @@ class ModelBackend final : public Backend {
         }
     }
 
-
     peer::Platform& platform_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::unique_ptr<Application> app_;

@@ -1,0 +1,200 @@
+// The platform's reports to a control of the model (peer::Events), each run
+// under the guard, and the routes of keys and paints through the shared
+// rules (toolkit/core/Keys.h).
+#include "toolkit/model/ModelControl.h"
+
+#include <utility>
+
+namespace tk::model {
+
+// ---------------------------------------------------------------------------
+// peer::Events
+
+void MBase::Mouse(const MouseHandler& h, const MouseData& m) {
+    Run([&] { Fire(h, m); });
+}
+void MBase::MouseDown(const MouseData& m) {
+    Mouse(onMouseDown_, m);
+}
+void MBase::MouseUp(const MouseData& m) {
+    Mouse(onMouseUp_, m);
+}
+void MBase::MouseMove(const MouseData& m) {
+    Mouse(onMouseMove_, m);
+}
+void MBase::MouseWheel(const MouseData& m) {
+    Mouse(onMouseWheel_, m);
+}
+void MBase::MouseDblClick(const MouseData& m) {
+    Mouse(onMouseDblClick_, m);
+}
+
+void MBase::MouseEnter() {
+    Run([&] { Fire(onMouseEnter_); });
+}
+
+void MBase::MouseLeave() {
+    Run([&] { Fire(onMouseLeave_); });
+}
+
+void MBase::Clicked() {
+    Run([&] {
+        if (enabled_)
+            FireClick();
+    });
+}
+
+void MBase::KeyUp(std::int32_t key, std::uint32_t shift) {
+    Run([&] {
+        std::int32_t k = key;
+        Fire(onKeyUp_, k, shift);
+    });
+}
+
+void MBase::FocusIn() {
+    Run([&] {
+        if (enabled_ && core::KindTakesFocus(kind_))
+            b_.SetFocusTo(&self_, false);
+    });
+}
+
+void MBase::FocusOut() {
+    Run([&] {
+        if (b_.FocusedControl() == &self_)
+            b_.SetFocusTo(nullptr, false);
+    });
+}
+
+void MBase::Activated(bool active, bool byClick) {
+    Run([&] { Activation(active, byClick); });
+}
+
+void MBase::CloseRequested() {
+    Run([&] { Send(wm::Close, 0, 0); });
+}
+
+bool MBase::SessionEnding() {
+    return b_.QueryShutdown();
+}
+
+void MBase::SessionEnded() {
+    b_.Guard([&] { b_.App().Terminate(); });
+}
+
+Rect MBase::PlacedByPlatform(const Rect& want) {
+    b_.Guard([&] {
+        if (!alive_)
+            return;
+        std::uint32_t flags = 0;
+        if (want.left == bounds_.left && want.top == bounds_.top)
+            flags |= swp::NoMove;
+        if (want.Width() == bounds_.Width() && want.Height() == bounds_.Height())
+            flags |= swp::NoSize;
+        if (flags != (swp::NoMove | swp::NoSize))
+            Place(want, flags, false);
+    });
+    return bounds_;
+}
+
+void MBase::InsetsChanged() {
+    Run([&] { Relayout(); });
+}
+
+void MBase::TextEdited() {
+    Run([&] { Edited(); });
+}
+
+void MBase::Pasted(const Text& text) {
+    Run([&] { PastedText(text); });
+}
+
+// ---------------------------------------------------------------------------
+// Keys: the shared rules' route, then the kind's own handling of what is left
+
+peer::KeyLeft MBase::OwnKey(const core::KeyRoute& r) {
+    return {true, r.key, r.ch, r.charReplaced};
+}
+
+namespace {
+// A window key of the shared rules: the close request or the default button.
+void ActOn(const core::WindowKey& wk) {
+    if (wk.action == core::WindowKey::Action::Close) {
+        if (wk.window)
+            wk.window->Send(wm::Close, 0, 0);
+    } else if (wk.button && wk.button->GetKind() == Kind::Button) {
+        ModelOf(*wk.button).FireClick();
+    }
+}
+} // namespace
+
+// The key route of the shared rules (toolkit/core/Keys.h): the handlers, Tab,
+// the window's keys, then the kind's own handling of what is left.
+peer::KeyLeft MBase::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
+    peer::KeyLeft left;
+    Run([&] {
+        const core::KeyRoute r = core::RouteKey(self_, key, ch, shift, ActOn);
+        if (r.own && alive_)
+            left = OwnKey(r);
+    });
+    return left;
+}
+
+// The route's key steps alone, for a loop that brings the character later:
+// the kind's own handling waits for the character when the kind claims the
+// key (a button's Space), as it comes after the character handler.
+peer::KeyLeft MBase::KeyPressed(std::int32_t key, std::uint32_t shift) {
+    peer::KeyLeft left;
+    pendingKey_ = 0;
+    pendingActed_ = false;
+    Run([&] {
+        std::int32_t k = key;
+        if (core::RunKeyDown(self_, k, shift) != core::KeyDown::Goes)
+            return;
+        left.key = k;
+        const core::WindowKey wk = core::WindowKeyFor(self_, k, shift);
+        if (wk.action != core::WindowKey::Action::None) {
+            pendingActed_ = true;
+            ActOn(wk);
+            return;
+        }
+        pendingKey_ = k;
+        left.own = !ClaimsKey(k);
+    });
+    return left;
+}
+
+// The route's character step alone.
+peer::KeyLeft MBase::CharTyped(char ch, std::uint32_t shift) {
+    peer::KeyLeft left;
+    const std::int32_t key = std::exchange(pendingKey_, 0);
+    const bool acted = std::exchange(pendingActed_, false);
+    Run([&] {
+        char c = ch;
+        if (core::RunChar(self_, c, shift) && alive_ && !acted)
+            left = OwnKey({true, key, c, c != ch, false});
+    });
+    return left;
+}
+
+// The system's paint: the background unless wm::EraseBkgnd is consumed (or
+// the control is transparent), then the paint handler. A paint box without a
+// handler shows its colour.
+void MBase::Paint(Canvas& canvas) {
+    Run([&] {
+        const Rect all{0, 0, ClientWidth(), ClientHeight()};
+        if (kind_ != Kind::PaintBox) {
+            Message m{wm::EraseBkgnd, 0, 0, nullptr};
+            std::intptr_t r = 0;
+            if (!DispatchRaw(m, r) && !transparent_)
+                canvas.FillRect(all, color_);
+        } else if (!onPaint_) {
+            canvas.FillRect(all, color_);
+        }
+        if (alive_ && onPaint_) {
+            PaintHandler paint = onPaint_;
+            paint(self_, canvas);
+        }
+    });
+}
+
+} // namespace tk::model
