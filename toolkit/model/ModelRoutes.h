@@ -1,5 +1,5 @@
 // The routes of the platform's key and paint reports through one control:
-// the shared key rules (toolkit/core/Keys.h), on one event or split into the
+// the shared key rules (toolkit/model/Keys.h), on one event or split into the
 // key and its character, then the kind's own handling; the system's paint.
 #pragma once
 
@@ -21,7 +21,7 @@ template <class Window, class Button> void ActOn(const core::WindowKey& wk) {
 }
 } // namespace detail
 
-// The key route of the shared rules (toolkit/core/Keys.h): the handlers, Tab,
+// The key route of the shared rules (toolkit/model/Keys.h): the handlers, Tab,
 // the window's keys, then the kind's own handling of what is left.
 template <class Iface>
 peer::KeyLeft MControl<Iface>::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
