@@ -233,7 +233,7 @@ class Window : public Control {
     // 255 opaque .. 0 invisible; applied when wsx::Layered is in the extended style.
     virtual void SetAlpha(std::uint8_t alpha) = 0;
     virtual std::uint8_t Alpha() const = 0;
-    // Our own keyboard navigation (toolkit/core/Keys.h): the focused control's
+    // Our own keyboard navigation (toolkit/model/Keys.h): the focused control's
     // key-down handler sees Tab first; unless it consumes it, Tab / Shift+Tab
     // (neither Ctrl nor Alt held) move the focus to the next / previous
     // visible, enabled, tab-stop control in tab order, wrapping around, and no

@@ -1,7 +1,7 @@
 // Painting on FLTK: the canvas handed to paint handlers and the bitmap, whose
 // scaled copy is kept so that repeated paints of the same size draw at once.
 #include "text/Stretch.h"
-#include "toolkit/core/Colors.h"
+#include "toolkit/model/Colors.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl_RGB_Image.H>

@@ -5,7 +5,7 @@
 
 #include "text/Cp1251.h"
 #include "toolkit/fltk/FltkFrame.h"
-#include "toolkit/core/Colors.h"
+#include "toolkit/model/Colors.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

@@ -4,9 +4,9 @@
 #include "toolkit/fltk/FltkPeer.h"
 
 #include "text/Cp1251.h"
-#include "toolkit/core/Colors.h"
-#include "toolkit/core/Ids.h"
-#include "toolkit/core/Keys.h"
+#include "toolkit/model/Colors.h"
+#include "toolkit/model/Ids.h"
+#include "toolkit/model/Keys.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

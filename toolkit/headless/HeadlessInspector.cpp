@@ -2,7 +2,7 @@
 // events a platform would send, and the model's state as tests read it.
 #include "toolkit/headless/HeadlessBackend.h"
 
-#include "toolkit/core/Focus.h"
+#include "toolkit/model/Focus.h"
 #include "toolkit/model/ModelKinds.h"
 
 #include <cctype>

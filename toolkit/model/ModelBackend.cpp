@@ -2,7 +2,7 @@
 // registered and posted messages, the exception hand-off and the loop.
 #include "toolkit/model/ModelKinds.h"
 
-#include "toolkit/core/Colors.h"
+#include "toolkit/model/Colors.h"
 
 #include <stdexcept>
 

@@ -8,10 +8,10 @@
 // copy of the rules.
 #pragma once
 
-#include "toolkit/core/Docking.h"
-#include "toolkit/core/Focus.h"
-#include "toolkit/core/Ids.h"
-#include "toolkit/core/Keys.h"
+#include "toolkit/model/Docking.h"
+#include "toolkit/model/Focus.h"
+#include "toolkit/model/Ids.h"
+#include "toolkit/model/Keys.h"
 #include "toolkit/model/ModelBackend.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The platform's reports to a control of the model (peer::Events), each run
 // under the guard, and the routes of keys and paints through the shared
-// rules (toolkit/core/Keys.h).
+// rules (toolkit/model/Keys.h).
 #include "toolkit/model/ModelControl.h"
 
 #include <utility>
@@ -127,7 +127,7 @@ void ActOn(const core::WindowKey& wk) {
 }
 } // namespace
 
-// The key route of the shared rules (toolkit/core/Keys.h): the handlers, Tab,
+// The key route of the shared rules (toolkit/model/Keys.h): the handlers, Tab,
 // the window's keys, then the kind's own handling of what is left.
 peer::KeyLeft MBase::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
     peer::KeyLeft left;

@@ -1,7 +1,7 @@
 // Drawing on the page: bitmaps, the canvas of a paint box (fills and pixel
 // blocks go to its <canvas>) and the page's icon.
 #include "text/Stretch.h"
-#include "toolkit/core/Colors.h"
+#include "toolkit/model/Colors.h"
 #include "toolkit/web/WebPeer.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "toolkit/web/WebPeer.h"
 
 #include "text/Cp1251.h"
-#include "toolkit/core/Keys.h"
+#include "toolkit/model/Keys.h"
 
 #include <algorithm>
 #include <cstdlib>

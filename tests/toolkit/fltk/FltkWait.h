@@ -4,7 +4,7 @@
 
 #include "Wait.h"
 
-#include "toolkit/core/Keys.h"
+#include "toolkit/model/Keys.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>

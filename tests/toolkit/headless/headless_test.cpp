@@ -1,10 +1,10 @@
 // The model on the recording platform, and the platform-neutral rules of the
 // toolkit (tab order, docking, colours, packing): the controls' unit tests
 // trust this pair to report as a platform does.
-#include "toolkit/core/Colors.h"
-#include "toolkit/core/Docking.h"
-#include "toolkit/core/Focus.h"
-#include "toolkit/core/Keys.h"
+#include "toolkit/model/Colors.h"
+#include "toolkit/model/Docking.h"
+#include "toolkit/model/Focus.h"
+#include "toolkit/model/Keys.h"
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "toolkit/core/Docking.h"
+#include "toolkit/model/Docking.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "toolkit/core/Keys.h"
+#include "toolkit/model/Keys.h"
 
-#include "toolkit/core/Focus.h"
+#include "toolkit/model/Focus.h"
 
 namespace tk::core {
 

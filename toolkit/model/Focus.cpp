@@ -1,4 +1,4 @@
-#include "toolkit/core/Focus.h"
+#include "toolkit/model/Focus.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "toolkit/core/Colors.h"
+#include "toolkit/model/Colors.h"
 
 namespace tk::core {
 
