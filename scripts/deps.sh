@@ -73,7 +73,7 @@ fetch_axe() {
   [ -f "$AXE_DIR/axe.min.js" ] && return 0
   local tmp tarball got
   tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' RETURN
+  trap 'rm -rf "$tmp"; trap - RETURN' RETURN
   tarball=$(cd "$tmp" && npm pack --silent --cache "$tmp/npm-cache" "axe-core@$AXE_VERSION" | tail -n 1)
   got=sha512-$(/usr/bin/python3 -c 'import base64, hashlib, sys
 print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' \
