@@ -34,6 +34,14 @@ ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
 # installs them; a machine with Node from elsewhere keeps it.
 WEB_PACKAGES=(emscripten chromium chromium-driver python3-selenium python3-fonttools
   fonts-liberation)
+# npm fetches the accessibility checker the browser tests inject into the
+# page (tests/web/structure_test.py): one pinned version, its tarball checked
+# against the registry's integrity value, kept in the git-ignored .cache/.
+# A Node from elsewhere comes with its own npm (and Debian's would conflict).
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
+AXE_VERSION=4.14.1
+AXE_INTEGRITY=sha512-FHfa+lmNjQZfJz1q8wKqIDwC6DExcHt/pkjNQb09a3NPjCKg2rhu5qb2S4r76ASyFNNtuFooJpZe37OgudVGtQ==
+AXE_DIR=$(cd "$(dirname "$0")/.." && pwd)/.cache/npm/axe-core-$AXE_VERSION
 
 missing() {
   for p in "$@"; do
@@ -59,9 +67,32 @@ install() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $recommends $want
 }
 
+# axe-core into $AXE_DIR (axe.min.js and its licence), unless it is there.
+# A tarball whose digest is not the pinned one is refused.
+fetch_axe() {
+  [ -f "$AXE_DIR/axe.min.js" ] && return 0
+  local tmp tarball got
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"; trap - RETURN' RETURN
+  tarball=$(cd "$tmp" && npm pack --silent --cache "$tmp/npm-cache" "axe-core@$AXE_VERSION" | tail -n 1)
+  got=sha512-$(/usr/bin/python3 -c 'import base64, hashlib, sys
+print(base64.b64encode(hashlib.sha512(open(sys.argv[1], "rb").read()).digest()).decode())' \
+    "$tmp/$tarball")
+  if [ "$got" != "$AXE_INTEGRITY" ]; then
+    echo "deps.sh: axe-core $AXE_VERSION has the digest $got, not $AXE_INTEGRITY" >&2
+    return 1
+  fi
+  mkdir -p "$tmp/out"
+  tar -xzf "$tmp/$tarball" -C "$tmp/out" --strip-components=1 package/axe.min.js package/LICENSE
+  mkdir -p "$(dirname "$AXE_DIR")"
+  rm -rf "$AXE_DIR"
+  mv "$tmp/out" "$AXE_DIR"
+}
+
 if [ "${1:-}" = --web ]; then
   # Node: emscripten depends on it; any nodejs (Debian's or a newer one) does.
   install --no-install-recommends "${WEB_PACKAGES[@]}"
+  fetch_axe
   exit 0
 fi
 

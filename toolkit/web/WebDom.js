@@ -264,6 +264,22 @@ mergeInto(LibraryManager.library, {
       }
     },
     utf8: function(p) { return UTF8ToString(p); },
+    // The window's title as assistive technology reads the page: the window
+    // is a group named by it, and a caption that shows the title is the
+    // page's heading (the tab shows the title, so nothing else is one).
+    title: '',
+    markTitle: function(win) {
+      var labels = win.querySelectorAll('.rect-label'), heading = null;
+      for (var i = 0; i < labels.length && !heading; i++)
+        if (RectDom.title && labels[i].textContent === RectDom.title) heading = labels[i];
+      if (!heading) {
+        if (RectDom.title) win.setAttribute('aria-label', RectDom.title);
+        return;
+      }
+      heading.setAttribute('role', 'heading');
+      heading.setAttribute('aria-level', '1');
+      win.setAttribute('aria-labelledby', heading.id);
+    },
     // A taken-over picture shows the page's copy of it until the program
     // first paints it.
     painted: function(el) {
@@ -287,7 +303,9 @@ mergeInto(LibraryManager.library, {
       el = document.createElement('div');
       el.className = 'rect-window';
       el.style.display = 'none';
-      el.setAttribute('role', 'application');
+      // A group of form controls: every key the program takes is one a
+      // screen reader passes to a focused box or button anyway.
+      el.setAttribute('role', 'group');
     } else {
       el = document.createElement(tag);
       el.className = ['', 'rect-edit', 'rect-label', 'rect-button', 'rect-paint'][kind];
@@ -362,6 +380,8 @@ mergeInto(LibraryManager.library, {
     if (win) {
       if (!el.parentNode) RectDom.host().appendChild(el);
       RectDom.nameEdits();
+      RectDom.markTitle(el);
+      if (Module['rectWindowShown']) Module['rectWindowShown'](el);
     }
   },
   rectdom_set_enabled: function(id, on) {
@@ -468,7 +488,8 @@ mergeInto(LibraryManager.library, {
     RectDom.later('icon', HEAPU8.slice(p, p + size));
   },
   rectdom_set_title: function(p) {
-    RectDom.later('title', UTF8ToString(p));
+    RectDom.title = UTF8ToString(p);
+    RectDom.later('title', RectDom.title);
   },
   // A paint box is painted once however often it was invalidated, when the
   // page has nothing else to do, as a desktop window paints when its queue
@@ -493,7 +514,9 @@ mergeInto(LibraryManager.library, {
     if (!el) {
       el = RectDom.tips[id] = document.createElement('div');
       el.className = 'rect-tip';
-      document.body.appendChild(el);
+      // In the host, whose corner is the window's: the tip's place is in the
+      // window's coordinates wherever the page puts the window.
+      (RectDom.host() || document.body).appendChild(el);
     }
     el.textContent = UTF8ToString(p);
     el.style.left = x + 'px';
