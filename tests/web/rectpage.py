@@ -163,13 +163,13 @@ class BrowserTest(unittest.TestCase):
 class CalculatorPage:
     """The calculator as the user sees it in the page."""
 
-    def __init__(self, browser, query="", path=None):
+    def __init__(self, browser, query="", path=None, url=None):
         from selenium.webdriver.common.by import By
 
         self.By = By
         self.d = browser.driver
         self.layout = layout()
-        self.d.get(file_url(path or page_path()) + query)
+        self.d.get((url or file_url(path or page_path())) + query)
 
     # -- waiting
     def wait_started(self):
