@@ -75,6 +75,21 @@ class EndingTest(BrowserTest):
         self.assertIsNone(p.box())
         self.assertFalse(any(self.controls_disabled(p)))
 
+    def test_the_report_box_caption_is_in_the_browsers_language(self):
+        overflow = next(r for r in rectpage.golden_rows() if r[4] == "ERROR")
+        for language, caption in {"ru-RU": "Ошибка", "en-US": "Error", "uk": "Error"}.items():
+            with self.subTest(language=language):
+                browser = rectpage.Browser(language)
+                try:
+                    p = CalculatorPage(browser).wait_started()
+                    self.assertEqual(p.js("return navigator.language"), language)
+                    p.enter_inputs(overflow[:4])
+                    p.press()
+                    self.assertEqual(wait_for(p.box, 10, "the report box")[0], caption)
+                    self.assertEqual(browser.violations(), [])
+                finally:
+                    browser.quit()
+
     def test_info_switch_shows_the_box_and_nothing_else(self):
         for query in ("?ih", "?/ih"):
             with self.subTest(query=query):
