@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Faults and endings in the page: an overflow shows the report box (caption
-"Error", the desktop's two lines, OK) while the calculator takes no input;
-after OK the page shows that the program ended with exit code 1 and offers
-to start it again. "?ih" and "?/ih" show the information box and nothing
+"""Faults and endings in the page: an overflow shows the report box (the
+system's caption in the browser's language, the desktop's two lines, OK)
+while the calculator takes no input; after OK a bar at the top of the page
+says, in Russian, that the program ended with exit code 1 and offers to
+start it again, and the controls look disabled. "?ih" and "?/ih" show the information box and nothing
 else, then exit code 0."""
 import os
 import tempfile
@@ -29,7 +30,7 @@ class EndingTest(BrowserTest):
         p.enter_inputs(overflow_rows[0][:4])
         p.press()
         caption, text = wait_for(p.box, 10, "the report box")
-        self.assertEqual(caption, "Error")
+        self.assertEqual(caption, "Ошибка")  # the browser speaks Russian (rectpage)
         self.assertRegex(text, r"\AException Exception in module rectifier\.html at [0-9A-F]{8}\."
                                r"\nFloating point overflow\Z")
         self.assertEqual(p.js("return document.activeElement.id"), "rect-box-ok")
@@ -43,17 +44,51 @@ class EndingTest(BrowserTest):
         p.d.find_element(p.By.ID, "rect-box-ok").send_keys(Keys.ENTER)
         self.assertEqual(wait_for(p.exit_code, 10, "the ended state"), "1")
         self.assertIsNone(p.box())
+        self.assertEqual(p.js("return document.getElementById('rect-ended').textContent"),
+                         "Программа завершилась с кодом 1.Запустить снова")
+        # A bar at the top of the page, above the window.
+        bar, window = p.js("return [document.getElementById('rect-ended'),"
+                           " document.querySelector('#rect-host .rect-window')]"
+                           ".map(e => e.getBoundingClientRect().top);")
+        self.assertEqual(bar, 0)
+        self.assertGreater(window, bar)
         self.assertTrue(all(self.controls_disabled(p)))
+        # ... and they look it: grey text, the boxes on the face colour.
+        looks = p.js("return Array.from(document.querySelectorAll('#rect-host input,"
+                     " #rect-host button')).map(e => [e.tagName, getComputedStyle(e).color,"
+                     " getComputedStyle(e).backgroundColor]);")
+        for tag, color, background in looks:
+            self.assertEqual(color, "rgb(109, 109, 109)" if tag == "INPUT" else "rgb(160, 160, 160)")
+            self.assertEqual(background, "rgb(240, 240, 240)")
         self.assertEqual(len(self.controls_disabled(p)), len(INPUTS) + len(OUTPUTS) + 1)
-        # Starting again loads a fresh program.
+        # Starting again loads a fresh program, with the inputs of the last
+        # press it came through (the address keeps them) pressed again.
         p.d.find_element(p.By.ID, "rect-restart").click()
         wait_for(lambda: p.js("return document.readyState") == "complete" and
                  p.js("return Module.rectEnded !== true && !!document.querySelector("
                       "'#rect-host .rect-window')"), 30, "the program again")
         p.wait_started()
+        wait_for(lambda: p.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 10,
+                 "the results again")
+        self.assertEqual([p.value(n) for n in INPUTS], ["12", "5", "50", "1"])
         self.assertIsNone(p.exit_code())
-        self.assertEqual(p.outputs(), ["", "", "", ""])
+        self.assertIsNone(p.box())
         self.assertFalse(any(self.controls_disabled(p)))
+
+    def test_the_report_box_caption_is_in_the_browsers_language(self):
+        overflow = next(r for r in rectpage.golden_rows() if r[4] == "ERROR")
+        for language, caption in {"ru-RU": "Ошибка", "en-US": "Error", "uk": "Error"}.items():
+            with self.subTest(language=language):
+                browser = rectpage.Browser(language)
+                try:
+                    p = CalculatorPage(browser).wait_started()
+                    self.assertEqual(p.js("return navigator.language"), language)
+                    p.enter_inputs(overflow[:4])
+                    p.press()
+                    self.assertEqual(wait_for(p.box, 10, "the report box")[0], caption)
+                    self.assertEqual(browser.violations(), [])
+                finally:
+                    browser.quit()
 
     def test_info_switch_shows_the_box_and_nothing_else(self):
         for query in ("?ih", "?/ih"):
@@ -88,7 +123,8 @@ class EndingTest(BrowserTest):
                     notice = wait_for(lambda: d.execute_script(
                         "var e = document.getElementById('rect-ended');"
                         "return e && !e.hidden && e.textContent;"), 30, "the ended notice")
-                    self.assertIn("could not be unpacked", notice)
+                    self.assertRegex(notice, r"\AПрограмма не смогла распаковаться \(.+\) и"
+                                             r" завершилась с кодом 1\.")
                     self.assertEqual(d.execute_script(
                         "return document.getElementById('rect-exit-code').textContent"), "1")
                     self.assertEqual(d.execute_script(

@@ -84,10 +84,23 @@ def main():
         sys.exit(SKIP)
 
 
-class Browser:
-    """One headless Chromium with the performance log switched on."""
+# Put into every page before its own scripts (from outside the page, so its
+# policy does not apply to it): a violation of the page's policy is written
+# to the browser's log, which outlives the page, under this mark.
+VIOLATION = "securitypolicyviolation"
+VIOLATION_HOOK = """
+addEventListener('securitypolicyviolation', function(e) {
+  console.error('%s: ' + e.effectiveDirective + ' ' + e.blockedURI + ' ' + e.sourceFile + ':' +
+                e.lineNumber);
+});
+""" % VIOLATION
 
-    def __init__(self):
+
+class Browser:
+    """One headless Chromium with the performance log switched on, and every
+    page it opens watched for violations of its policy."""
+
+    def __init__(self, language="ru"):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
@@ -99,16 +112,44 @@ class Browser:
                   "--disable-background-networking", "--disable-component-update",
                   "--disable-default-apps", "--disable-sync"):
             options.add_argument(a)
+        # navigator.language: a Russian browser unless told otherwise (--lang
+        # alone leaves a headless one English).
+        options.add_argument("--accept-lang=" + language)
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(30)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": VIOLATION_HOOK})
+        self.console = []  # the browser's log, as it has been read so far
+
+    def read_console(self):
+        """Every entry of the browser's log since the start (the driver hands
+        each out once)."""
+        self.console += self.driver.get_log("browser")
+        return self.console
+
+    def violations(self):
+        """The policy violations logged since the last call, which takes them."""
+        found = [e["message"] for e in self.read_console()
+                 if VIOLATION in e["message"] or "Content Security Policy" in e["message"]]
+        self.console = [e for e in self.console if e["message"] not in found]
+        return found
 
     def quit(self):
         self.driver.quit()
 
 
 class BrowserTest(unittest.TestCase):
-    """A test class whose tests share one headless Chromium, started once."""
+    """A test class whose tests share one headless Chromium, started once.
+    Every test fails when a page it opened violated the page's policy (a
+    cleanup, so a test's own setUp and tearDown need not call these)."""
+
+    def __init__(self, methodName="runTest"):
+        super().__init__(methodName)
+        self.addCleanup(self.assert_no_violation)
+
+    def assert_no_violation(self):
+        self.assertEqual(self.browser.violations(), [], "the page's policy was violated")
 
     @classmethod
     def setUpClass(cls):
@@ -122,13 +163,13 @@ class BrowserTest(unittest.TestCase):
 class CalculatorPage:
     """The calculator as the user sees it in the page."""
 
-    def __init__(self, browser, query="", path=None):
+    def __init__(self, browser, query="", path=None, url=None):
         from selenium.webdriver.common.by import By
 
         self.By = By
         self.d = browser.driver
         self.layout = layout()
-        self.d.get(file_url(path or page_path()) + query)
+        self.d.get((url or file_url(path or page_path())) + query)
 
     # -- waiting
     def wait_started(self):

@@ -92,8 +92,8 @@ class StartTest(BrowserTest):
                     d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                       {"identifier": planted["identifier"]})
                 text = wait_for(self.notice, 30, "the ended notice")
-                self.assertRegex(text, r"\AThe program could not start \(\w+(: |\()planted fault\)?\)"
-                                       r" and has ended with exit code 1\.")
+                self.assertRegex(text, r"\AПрограмма не смогла запуститься \(\w+(: |\()planted fault"
+                                       r"\)?\) и завершилась с кодом 1\.")
                 self.assertEqual(p.exit_code(), "1")
                 # The window the page came with had no program behind it.
                 self.assertEqual(p.js("return document.querySelectorAll('#rect-host *').length"), 0)
@@ -102,15 +102,22 @@ class StartTest(BrowserTest):
     def test_an_error_after_the_start_leaves_the_program_running(self):
         # Once the program waits for the user it reports its own faults: a
         # stray error of the page must not end it.
-        p = CalculatorPage(self.browser).wait_started()
-        # (from a script of the page's own: what the driver runs does not
-        # report its rejections)
+        # (from a script put into the page from outside: what the driver runs
+        # does not report its rejections, and the page's policy runs no
+        # script the page did not come with)
+        d = self.browser.driver
+        planted = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "window.rectStray = function() {"
+                      " Promise.reject(new Error('stray')); throw new Error('stray'); };"})
+        try:
+            p = CalculatorPage(self.browser).wait_started()
+        finally:
+            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                              {"identifier": planted["identifier"]})
         p.js("window.strays = 0;"
              "addEventListener('error', function() { strays++; });"
              "addEventListener('unhandledrejection', function() { strays++; });"
-             "var s = document.createElement('script');"
-             "s.textContent = 'Promise.reject(new Error(\"stray\")); throw new Error(\"stray\");';"
-             "document.body.appendChild(s);")
+             "setTimeout(rectStray, 0);")
         wait_for(lambda: p.js("return window.strays") == 2, 10, "the stray errors")
         p.enter_inputs(WORKED)
         p.press()

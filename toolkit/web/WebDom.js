@@ -177,6 +177,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < edits.length; i++)
         if (edits[i].rectAdopted && edits[i].value !== edits[i].defaultValue)
           RectDom.on.input({target: edits[i]});
+      RectDom.open();
       for (var j = 0; j < held.length && !Module['rectEnded']; j++) RectDom.replay(held[j]);
       RectDom.running();
     },
@@ -187,7 +188,19 @@ mergeInto(LibraryManager.library, {
     running: function() {
       if (RectDom.told || window['rectPrebuilt']) return;
       RectDom.told = true;
+      // Without a window of the page's own, the page's first word comes as
+      // soon as the program waits.
+      if (!RectDom.opened) Promise.resolve().then(RectDom.open);
       if (Module['rectRunning']) Module['rectRunning']();
+    },
+    // Once per start, when the program first takes input and before what the
+    // user did meanwhile: the page may hand it input of its own (the inputs
+    // its address keeps).
+    opened: false,
+    open: function() {
+      if (RectDom.opened) return;
+      RectDom.opened = true;
+      if (Module['rectOpened'] && !Module['rectEnded']) Module['rectOpened']();
     },
     replay: function(h) {
       var e = {}, host = RectDom.host();
@@ -538,6 +551,9 @@ mergeInto(LibraryManager.library, {
     }
     var live = document.getElementById('rect-status');
     if (live && parts.length) live.textContent = parts.join('; ') + '.';
+    // The page is told of each press: its address keeps the texts the
+    // press computed with.
+    if (Module['rectPressed']) Module['rectPressed']();
   },
   rectdom_message_box__deps: ['$RectDom'],
   rectdom_message_box: function(text, caption) {

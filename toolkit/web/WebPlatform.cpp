@@ -84,7 +84,9 @@ class PagePlatform final : public peer::Platform {
     }
 
     void ShowMessageBox(const Text& text, const Text& caption, MsgIcon) override {
-        const std::string shown = Cp1251ToUtf8(caption.empty() ? Text("Error") : caption);
+        // An empty caption goes to the page as it is: the page gives the
+        // system's default, in the browser's language.
+        const std::string shown = Cp1251ToUtf8(caption);
         // The page waits for OK with the program suspended. Inside a call from
         // the page (an event handler) the stack cannot be suspended: the box is
         // shown and the call goes on.

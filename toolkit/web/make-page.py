@@ -3,9 +3,12 @@
 (its WebAssembly inlined), the embedded face cut down to the characters a
 Windows-1251 program can show, and the face's licence text.
 
-usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html"""
+usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html
+       make-page.py --policy PAGE.html   (the page's policy again, after a change)"""
 import base64
 import gzip
+import hashlib
+import re
 import html
 import io
 import sys
@@ -88,7 +91,7 @@ WASM_LOADER = """<script>
     document.body.appendChild(script);
   }
   // Without its script the program cannot even report: the page says so.
-  function unpackFailed(e) { rectEnding.failed('could not be unpacked', e); }
+  function unpackFailed(e) { rectEnding.failed('не смогла распаковаться', e); }
   Module.instantiateWasm = function(imports, receive) {
     var instance;
     // The runtime only logs a failure here and never runs the program: the
@@ -97,7 +100,7 @@ WASM_LOADER = """<script>
       if (failure) throw failure;
       instance = new WebAssembly.Instance(module, imports);
     } catch (e) {
-      rectEnding.failed('could not start', e);
+      rectEnding.failed('не смогла запуститься', e);
       throw e;
     }
     receive(instance, module);
@@ -178,7 +181,75 @@ def pack(wasm_base64, script):
     return base64.b64encode(packed).decode("ascii"), len(code)
 
 
+# The page's Content-Security-Policy: nothing from the network and nothing
+# the page did not come with. Its scripts and styles are allowed by their
+# hashes: the inline ones, the program's script that the loader inserts (it
+# travels packed), and the style attributes of the window the page comes with
+# (hence 'unsafe-hashes', which allows no attribute but those). The face and
+# the pictures are data: addresses; WebAssembly is compiled from the page's
+# own bytes.
+POLICY_META = re.compile(r'(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)')
+ELEMENT = re.compile(r"<(script|style)\b([^>]*)>(.*?)</\1>", re.S)
+SCRIPT_TYPE = re.compile(r'\btype="([^"]*)"')
+STYLE_ATTRIBUTE = re.compile(r'<[a-zA-Z][^<>]*?\sstyle="([^"]*)"')
+
+
+def source_hash(text):
+    digest = hashlib.sha256(text.encode("utf-8")).digest()
+    return "'sha256-" + base64.b64encode(digest).decode("ascii") + "'"
+
+
+def program_script(page):
+    """The program's script as the loader inserts it: after the WebAssembly in
+    the packed block."""
+    m = re.search(r'<script type="application/octet-stream" id="rect-wasm" '
+                  r'data-wasm-bytes="(\d+)">([^<]*)</script>', page)
+    if not m:
+        sys.exit("make-page.py: the page has no packed program")
+    blob = gzip.decompress(base64.b64decode(m.group(2)))
+    return blob[int(m.group(1)):].decode("utf-8")
+
+
+def policy(page):
+    scripts, styles = [], []
+    for m in ELEMENT.finditer(page):
+        kind, attributes, text = m.groups()
+        if kind == "style":
+            styles.append(source_hash(text))
+            continue
+        t = SCRIPT_TYPE.search(attributes)
+        if t is None or t.group(1) in ("text/javascript", "module"):
+            scripts.append(source_hash(text))
+    scripts.append(source_hash(program_script(page)))
+    # Style attributes are looked for outside the scripts and style sheets.
+    markup = ELEMENT.sub("", page)
+    attributes = [source_hash(html.unescape(v)) for v in STYLE_ATTRIBUTE.findall(markup)]
+    if attributes:
+        styles += ["'unsafe-hashes'"] + attributes
+
+    def unique(items):
+        return " ".join(dict.fromkeys(items))
+
+    return ("default-src 'none'; script-src " + unique(scripts) + " 'wasm-unsafe-eval'; "
+            "style-src " + unique(styles) + "; font-src data:; img-src data:; "
+            "base-uri 'none'; form-action 'none'")
+
+
+def with_policy(page):
+    if len(POLICY_META.findall(page)) != 1:
+        sys.exit("make-page.py: the page needs one Content-Security-Policy meta element")
+    return POLICY_META.sub(lambda m: m.group(1) + policy(page) + m.group(2), page, count=1)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--policy":
+        with open(sys.argv[2], encoding="utf-8") as f:
+            page = f.read()
+        with open(sys.argv[2], "w", encoding="utf-8") as f:
+            f.write(with_policy(page))
+        return
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
     template, script, ttf, licence, output = sys.argv[1:6]
     with open(template, encoding="utf-8") as f:
         page = f.read()
@@ -194,6 +265,7 @@ def main():
                         f'<script type="application/octet-stream" id="rect-wasm" '
                         f'data-wasm-bytes="{wasm_bytes}">' + packed + "</script>\n" +
                         WASM_LOADER)
+    page = with_policy(page)
     with open(output, "w", encoding="utf-8") as f:
         f.write(page)
 

@@ -66,6 +66,23 @@ EMSCRIPTEN_KEEPALIVE void ctlprobe_finish() {
 
 } // extern "C"
 
+// The probe's calls for the test, as a function of the page's script: the
+// page's policy evaluates no text as script.
+// clang-format off
+EM_JS(void, PublishProbe, (), {
+    window.ctlprobe = (function() {
+        function json(p) { return JSON.parse(UTF8ToString(p)); }
+        return {
+            rows: function() { return json(_ctlprobe_rows()); },
+            begin: function(i) { return UTF8ToString(_ctlprobe_begin(i)); },
+            end: function() { _ctlprobe_end(); },
+            result: function(i) { return json(_ctlprobe_result(i)); },
+            finish: function() { _ctlprobe_finish(); }
+        };
+    })();
+});
+// clang-format on
+
 int main() {
     tk::Backend& b = tk::CreateBackend();
     controlrules::Scene scene(b);
@@ -73,18 +90,7 @@ int main() {
     tk::Window& w = scene.Window();
     w.CreateStep();
     w.SetVisible(true);
-    emscripten_run_script(R"(
-        window.ctlprobe = (function() {
-            function json(p) { return JSON.parse(UTF8ToString(p)); }
-            return {
-                rows: function() { return json(_ctlprobe_rows()); },
-                begin: function(i) { return UTF8ToString(_ctlprobe_begin(i)); },
-                end: function() { _ctlprobe_end(); },
-                result: function(i) { return json(_ctlprobe_result(i)); },
-                finish: function() { _ctlprobe_finish(); }
-            };
-        })();
-    )");
+    PublishProbe();
     b.App().Run();
     return 0;
 }

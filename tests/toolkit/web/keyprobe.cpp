@@ -85,6 +85,23 @@ EMSCRIPTEN_KEEPALIVE const char* keyprobe_log() {
 
 } // extern "C"
 
+// The probe's calls for the test, as a function of the page's script: the
+// page's policy evaluates no text as script.
+// clang-format off
+EM_JS(void, PublishProbe, (), {
+    window.keyprobe = (function() {
+        function json(p) { return JSON.parse(UTF8ToString(p)); }
+        return {
+            rows: function() { return json(_keyprobe_rows()); },
+            focus: function(i) { return _keyprobe_focus(i) === 1; },
+            begin: function(i) { return _keyprobe_begin(i) === 1; },
+            end: function() { _keyprobe_end(); },
+            log: function() { return json(_keyprobe_log()); }
+        };
+    })();
+});
+// clang-format on
+
 int main() {
     tk::Backend& b = tk::CreateBackend();
     keyrules::Scene scene(b);
@@ -99,18 +116,7 @@ int main() {
     });
     w.CreateStep();
     w.SetVisible(true);
-    emscripten_run_script(R"(
-        window.keyprobe = (function() {
-            function json(p) { return JSON.parse(UTF8ToString(p)); }
-            return {
-                rows: function() { return json(_keyprobe_rows()); },
-                focus: function(i) { return _keyprobe_focus(i) === 1; },
-                begin: function(i) { return _keyprobe_begin(i) === 1; },
-                end: function() { _keyprobe_end(); },
-                log: function() { return json(_keyprobe_log()); }
-            };
-        })();
-    )");
+    PublishProbe();
     b.App().Run();
     return 0;
 }

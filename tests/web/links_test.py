@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""The address keeps the inputs: each press writes the four input texts into
+the fragment (#U=..&p=..&f=..&I=.., percent-encoded, a text over 64
+characters left out) without a new history entry; a page opened with such a
+fragment types them in and presses the button as soon as the program runs,
+before what the user did meanwhile; any other fragment is left alone; "Start
+again" keeps the fragment and drops the information switch."""
+import urllib.parse
+
+import rectpage
+from early_input_test import HOLD_BACK
+from rectpage import BrowserTest, CalculatorPage, INPUTS, wait_for
+from selenium.webdriver.common.keys import Keys
+
+KEYS = ["U", "p", "f", "I"]  # of the boxes in INPUTS' order
+
+
+def fragment(texts):
+    return "#" + "&".join(k + "=" + urllib.parse.quote(t, safe="") for k, t in zip(KEYS, texts))
+
+
+class LinksTest(BrowserTest):
+    def hash(self, p):
+        return p.js("return location.hash")
+
+    def test_each_press_writes_the_inputs_into_the_address(self):
+        long64, long65 = "1" * 64, "1" * 65
+        cases = {
+            "plain numbers": (["12", "5", "50", "1"], "#U=12&p=5&f=50&I=1"),
+            "a decimal comma, as typed": (["12,5", "5", "50", "1"], "#U=12%2C5&p=5&f=50&I=1"),
+            "empty, spaces and Cyrillic": (["", "5 В", "50", "1"],
+                                           "#U=&p=5%20%D0%92&f=50&I=1"),
+            "64 characters kept, 65 left out": ([long64, "5", long65, "1"],
+                                                "#U=" + long64 + "&p=5&I=1"),
+        }
+        p = CalculatorPage(self.browser).wait_started()
+        entries = p.js("return history.length")
+        for case, (texts, expected) in cases.items():
+            with self.subTest(case):
+                p.enter_inputs(texts)
+                self.assertNotEqual(self.hash(p), expected)  # typing alone writes nothing
+                p.press()
+                wait_for(lambda: self.hash(p) == expected, 10, "the address " + expected)
+        # Space on the focused button is a press as well.
+        p.enter_inputs(["12", "5", "50", "2"])
+        p.element("ButtonCalc").send_keys(Keys.SPACE)
+        wait_for(lambda: self.hash(p) == "#U=12&p=5&f=50&I=2", 10, "the address after Space")
+        self.assertEqual(p.js("return history.length"), entries)
+
+    def test_a_page_opened_with_the_inputs_computes_them(self):
+        rows = [r for r in rectpage.golden_rows() if r[4] != "ERROR"]
+        picked = rows[:3] + rows[500::900]
+        picked += [r for r in rows if "," in "".join(r[:4])][:1]
+        for row in picked:
+            with self.subTest(inputs=row[:4]):
+                self.browser.driver.get("about:blank")
+                p = CalculatorPage(self.browser, fragment(row[:4])).wait_started()
+                self.assertEqual([p.value(n) for n in INPUTS], row[:4])
+                wait_for(lambda: p.outputs() == row[4:8], 10, "the results " + str(row[4:8]))
+                self.assertEqual(p.focused_name(), "EditRipple")  # where the program put it
+                self.assertIsNone(p.exit_code())
+        # Keys left out keep their boxes as the program shows them; the
+        # press then writes all four.
+        self.browser.driver.get("about:blank")
+        p = CalculatorPage(self.browser, "#U=12&I=1").wait_started()
+        wait_for(lambda: self.hash(p) == "#U=12&p=&f=&I=1", 10, "the press")
+        self.assertEqual([p.value(n) for n in INPUTS], ["12", "", "", "1"])
+
+    def test_other_fragments_are_left_alone(self):
+        for text in ("#U=12&x=5", "#U=12&U=13", "#U=12&&p=5", "#U", "#u=12", "#U=%E0%A4%A",
+                     "#U=%FF", "#U=" + "1" * 65, "#results", "#"):
+            with self.subTest(fragment=text):
+                self.browser.driver.get("about:blank")
+                p = CalculatorPage(self.browser, text).wait_started()
+                # The program has taken the window over: a press from the
+                # fragment would have been made by now.
+                self.assertEqual([p.value(n) for n in INPUTS], ["", "", "", ""])
+                self.assertEqual(p.outputs(), ["", "", "", ""])
+                self.assertEqual(self.hash(p), "" if text == "#" else text)
+                # The calculator works as ever, and its press takes the address.
+                p.enter_inputs(["12", "5", "50", "1"])
+                p.press()
+                wait_for(lambda: self.hash(p) == "#U=12&p=5&f=50&I=1", 10, "the address")
+
+    def test_the_inputs_go_in_before_what_the_user_did_meanwhile(self):
+        d = self.browser.driver
+        d.get("about:blank")
+        hold = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_BACK})
+        try:
+            p = CalculatorPage(self.browser, "#U=12&p=5&f=50&I=1")
+        finally:
+            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                              {"identifier": hold["identifier"]})
+        # The page's copy of the window shows them at once.
+        self.assertFalse(p.js("return !!window.Module && !!Module.calledRun"))
+        self.assertEqual([p.value(n) for n in INPUTS], ["12", "5", "50", "1"])
+        # Meanwhile the user goes on to the next box and types there (held
+        # by the page): handed over first, that would change the press.
+        p.keys(Keys.TAB, "9")
+        p.js("window.__letGo()")
+        p.wait_started()
+        wait_for(lambda: "9" in p.value("EditFrequency"), 10, "the held typing")
+        self.assertEqual(p.outputs(), ["18", "1.45", "5307.85562632696", "15.6"])
+        self.assertEqual(self.hash(p), "#U=12&p=5&f=50&I=1")
+        self.assertEqual(p.focused_name(), "EditFrequency")
+
+    def test_start_again_keeps_the_inputs_and_leaves_the_information_switch(self):
+        p = CalculatorPage(self.browser, "?ih#U=12&p=5&f=50&I=1")
+        wait_for(p.box, 30, "the information box")
+        p.d.find_element(p.By.ID, "rect-box-ok").click()
+        self.assertEqual(wait_for(p.exit_code, 10, "the ended state"), "0")
+        p.d.find_element(p.By.ID, "rect-restart").click()
+        wait_for(lambda: p.js("return location.search") == "", 30, "the page without ?ih")
+        p.wait_started()
+        self.assertTrue(p.js("return location.href").endswith("/rectifier.html#U=12&p=5&f=50&I=1"))
+        wait_for(lambda: p.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 10,
+                 "the results")
+        self.assertIsNone(p.box())
+
+
+if __name__ == "__main__":
+    rectpage.main()
