@@ -51,14 +51,15 @@ Control* ModelBackend::Adopt(std::unique_ptr<Control> c) {
 }
 
 namespace {
-void NeedAlive(const Control* parent, const char* what) {
+// The whole message is one literal per caller: no string is built for it.
+void NeedAlive(const Control* parent, const char* message) {
     if (parent && !parent->Alive())
-        throw std::invalid_argument(std::string(what) + ": the parent was destroyed");
+        throw std::invalid_argument(message);
 }
 } // namespace
 
 Window* ModelBackend::NewWindow(Control* parent, const Text& title) {
-    NeedAlive(parent, "NewWindow");
+    NeedAlive(parent, "NewWindow: the parent was destroyed");
     auto* w = static_cast<Window*>(Adopt(std::make_unique<MWindow>(*this, parent, title)));
     if (!mainWindow_)
         mainWindow_ = w;
@@ -66,22 +67,22 @@ Window* ModelBackend::NewWindow(Control* parent, const Text& title) {
 }
 
 Edit* ModelBackend::NewEdit(Control& parent, bool password, bool readOnly) {
-    NeedAlive(&parent, "NewEdit");
+    NeedAlive(&parent, "NewEdit: the parent was destroyed");
     return static_cast<Edit*>(Adopt(MakeEdit(*this, parent, password, readOnly)));
 }
 
 Label* ModelBackend::NewLabel(Control& parent, const Text& text) {
-    NeedAlive(&parent, "NewLabel");
+    NeedAlive(&parent, "NewLabel: the parent was destroyed");
     return static_cast<Label*>(Adopt(MakeLabel(*this, parent, text)));
 }
 
 Button* ModelBackend::NewButton(Control& parent, const Text& caption) {
-    NeedAlive(&parent, "NewButton");
+    NeedAlive(&parent, "NewButton: the parent was destroyed");
     return static_cast<Button*>(Adopt(MakeButton(*this, parent, caption)));
 }
 
 PaintBox* ModelBackend::NewPaintBox(Control& parent) {
-    NeedAlive(&parent, "NewPaintBox");
+    NeedAlive(&parent, "NewPaintBox: the parent was destroyed");
     return static_cast<PaintBox*>(Adopt(MakePaintBox(*this, parent)));
 }
 
@@ -198,11 +199,17 @@ void ModelBackend::Caught(std::exception_ptr e) {
     }
     if (onException_) {
         // A handler's own exception goes on to whoever reported the event.
-        ExceptionHandler h = onException_;
-        h(std::move(e));
+        CallHandler(std::move(e));
         return;
     }
     EndWith(std::move(e));
+}
+
+// Through a copy: the handler may replace itself while it runs. Written once
+// for both callers, as the copy and its clean-up are most of the work.
+void ModelBackend::CallHandler(std::exception_ptr e) {
+    ExceptionHandler h = onException_;
+    h(std::move(e));
 }
 
 // The loop's own work (a pump, a posted message, the idle hook, a deferred
@@ -210,8 +217,7 @@ void ModelBackend::Caught(std::exception_ptr e) {
 void ModelBackend::LoopCaught(std::exception_ptr e) {
     if (onException_) {
         try {
-            ExceptionHandler h = onException_;
-            h(std::move(e));
+            CallHandler(std::move(e));
             return;
         } catch (...) {
             e = std::current_exception();

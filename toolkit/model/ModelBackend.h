@@ -103,6 +103,7 @@ class ModelBackend final : public Backend {
     Control* Adopt(std::unique_ptr<Control> c);
     void Caught(std::exception_ptr e);
     void LoopCaught(std::exception_ptr e);
+    void CallHandler(std::exception_ptr e);
     void EndWith(std::exception_ptr e);
     // Inline: the loop's wait is inside it, and the page resumes only the
     // functions named in toolkit/web/wait-paths.txt.

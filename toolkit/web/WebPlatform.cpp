@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 #include <strings.h>
 #include <utility>
+#include <vector>
 
 namespace tk::web {
 
@@ -36,6 +36,11 @@ class PageTip final : public peer::TipPeer {
   private:
     int id_;
 };
+
+// The entry of an (id, value) list with this id, or the list's end.
+template <class List> auto FindId(List& list, int id) {
+    return std::find_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; });
+}
 
 class PagePlatform final : public peer::Platform {
   public:
@@ -64,17 +69,20 @@ class PagePlatform final : public peer::Platform {
 
     std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) override {
         const int id = ++lastTimer_;
-        timers_[id] = std::move(due);
+        timers_.emplace_back(id, std::move(due));
         rectdom_timer_start(id, std::max(0, ms), 0);
         return static_cast<std::uintptr_t>(id);
     }
     void StopTimer(std::uintptr_t timer) override {
         const int id = static_cast<int>(timer);
-        if (timers_.erase(id))
-            rectdom_timer_stop(id);
+        auto it = FindId(timers_, id);
+        if (it == timers_.end())
+            return;
+        timers_.erase(it);
+        rectdom_timer_stop(id);
     }
     void TimerDue(int id) {
-        auto it = timers_.find(id);
+        auto it = FindId(timers_, id);
         if (it == timers_.end())
             return;
         std::function<void()> due = std::move(it->second);
@@ -108,14 +116,20 @@ class PagePlatform final : public peer::Platform {
     void SetAppIcon(const Pixels& icon) override { SetPageIcon(icon); }
 
     // -- the elements
-    void Enrol(WebPeer& p) { peers_[p.Id()] = &p; }
+    void Enrol(WebPeer& p) {
+        auto it = FindId(peers_, p.Id());
+        if (it != peers_.end())
+            it->second = &p;
+        else
+            peers_.emplace_back(p.Id(), &p);
+    }
     void Forget(const WebPeer& p) {
-        auto it = peers_.find(p.Id());
+        auto it = FindId(peers_, p.Id());
         if (it != peers_.end() && it->second == &p)
             peers_.erase(it);
     }
     WebPeer* Find(int id) const {
-        auto it = peers_.find(id);
+        auto it = FindId(peers_, id);
         return it == peers_.end() ? nullptr : it->second;
     }
     void RepaintAllIn(const WebPeer& top) {
@@ -133,8 +147,10 @@ class PagePlatform final : public peer::Platform {
     };
 
   private:
-    std::map<int, WebPeer*> peers_;
-    std::map<int, std::function<void()>> timers_;
+    // Lists searched by FindId: a page has a few dozen elements and a handful
+    // of timers, and it does not carry a tree's code for them.
+    std::vector<std::pair<int, WebPeer*>> peers_;
+    std::vector<std::pair<int, std::function<void()>>> timers_;
     int lastTimer_ = 0;
     int tips_ = 0;
     int depth_ = 0;
