@@ -515,6 +515,9 @@ mergeInto(LibraryManager.library, {
     }
     var live = document.getElementById('rect-status');
     if (live && parts.length) live.textContent = parts.join('; ') + '.';
+    // The page's own parts that follow the window's presses (the supply
+    // check) hear of each one once it is over.
+    if (Module['rectPressed']) Module['rectPressed']();
   },
   rectdom_message_box__deps: ['$RectDom'],
   rectdom_message_box: function(text, caption) {
