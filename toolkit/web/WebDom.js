@@ -339,8 +339,15 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_get_value: function(id) {
     var el = RectDom.els[id];
-    return allocateUTF8(el ? el.value : '');
+    // The browser's own encoder: a pasted 10 MB took the runtime's
+    // character loop a fifth of a second.
+    var bytes = new TextEncoder().encode(el ? el.value : '');
+    var p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAPU8[p + bytes.length] = 0;
+    return p;
   },
+  rectdom_get_value__deps: ['malloc'],
   rectdom_set_visible: function(id, on) {
     var el = RectDom.els[id];
     if (!el) return;
