@@ -5,10 +5,12 @@ Windows-1251 program can show, and the face's licence text.
 
 usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html"""
 import base64
-import gzip
 import html
 import io
+import os
+import subprocess
 import sys
+import tempfile
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
@@ -170,12 +172,26 @@ WASM_LOADER = """<script>
 def pack(wasm_base64, script):
     """The WebAssembly and then the program's script, gzipped, in base64: a
     third of their size, so the browser reads and parses far less of the page
-    before the program starts. A fixed time in the gzip header keeps the page
-    the same between builds. Answers the text and the WebAssembly's length."""
+    before the program starts. The same bytes give the same page from build
+    to build. Answers the text and the WebAssembly's length."""
     code = base64.b64decode(wasm_base64)
     blob = code + script.encode("utf-8")
-    packed = gzip.compress(blob, compresslevel=9, mtime=0)
+    packed = zopfli_gzip(blob)
     return base64.b64encode(packed).decode("ascii"), len(code)
+
+
+def zopfli_gzip(data):
+    """The gzip stream zopfli makes, about 5% smaller than gzip -9's (it
+    writes no time into the header); the browser inflates it the same way."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "program")
+        with open(path, "wb") as f:
+            f.write(data)
+        try:
+            return subprocess.run(["zopfli", "--gzip", "-c", path], check=True,
+                                  stdout=subprocess.PIPE).stdout
+        except FileNotFoundError:
+            sys.exit("make-page.py: zopfli is missing (scripts/deps.sh --web installs it)")
 
 
 def main():
