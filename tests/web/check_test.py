@@ -174,18 +174,44 @@ class SupplyCheckTest(BrowserTest):
                     "return document.getElementById('supply-check-details').open;"), shown)
         self.page.d.set_window_size(1000, 900)
 
+    def paste(self, name, text):
+        """Puts text on the clipboard and pastes it into the box with Ctrl+V,
+        over the box's whole text."""
+        d = self.page.d
+        d.execute_cdp_cmd("Browser.grantPermissions",
+                          {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        copied = d.execute_async_script(
+            "var done = arguments[1]; navigator.clipboard.writeText(arguments[0])"
+            ".then(() => done(''), e => done(String(e)));", text)
+        self.assertEqual(copied, "")
+        self.page.js("arguments[0].focus(); arguments[0].select();", self.page.element(name))
+        key = {"key": "v", "code": "KeyV", "modifiers": 2, "windowsVirtualKeyCode": 86}
+        d.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyDown", commands=["paste"]))
+        d.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyUp"))
+
     def test_large_paste_still_gives_the_windows_digits(self):
         self.page.enter_inputs(["1", "5", "50", "1"])
         self.page.after(self.page.press)
-        big = "12." + "0" * (10 * 1000 * 1000 - 3)
-        self.page.js("var b = arguments[0]; b.focus(); b.select();"
-                     "document.execCommand('insertText', false, arguments[1]);",
-                     self.page.element("EditVoltage"), big)
-        self.assertEqual(self.page.js("return arguments[0].value.length;",
-                                      self.page.element("EditVoltage")), len(big))
-        self.page.after(self.page.press)
-        self.assertEqual(self.page.outputs(), ["18", "1.45", "5307.85562632696", "15.6"])
-        self.assertIn("128", self.page.state())
+        # name, pasted text, the box's text after it, the check's state
+        cases = [
+            ("10 MB", "12." + "0" * (10 * 1000 * 1000 - 3), None, "128"),
+            ("line breaks in a large paste", "12\r\n" + " " * 70000 + "\n", "12" + " " * 70000,
+             "Рассчитано"),
+            ("a small paste", "12", "12", "Рассчитано"),
+        ]
+        for name, text, held, state in cases:
+            with self.subTest(name):
+                self.paste("EditVoltage", text)
+                box = self.page.element("EditVoltage")
+                want = text if held is None else held
+                wait_for(lambda: self.page.js("return arguments[0].value.length;", box)
+                         == len(want), 60, "the paste")
+                self.assertTrue(self.page.js("return arguments[0].value === arguments[1];",
+                                             box, want))
+                self.page.after(self.page.press)
+                self.assertEqual(self.page.outputs(), ["18", "1.45", "5307.85562632696", "15.6"])
+                self.assertIn(state, self.page.state())
+        self.assertEqual([], [e for e in self.page.d.get_log("browser") if e["level"] == "SEVERE"])
 
 
 if __name__ == "__main__":
