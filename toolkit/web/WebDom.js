@@ -174,7 +174,8 @@ mergeInto(LibraryManager.library, {
       var text = data.getData('text/plain');
       if (text.length <= 65536) return;
       e.preventDefault();
-      var v = el.value, from = Math.min(el.selectionStart, el.selectionEnd), to = Math.max(el.selectionStart, el.selectionEnd);
+      var v = el.value, from = Math.min(el.selectionStart, el.selectionEnd);
+      var to = Math.max(el.selectionStart, el.selectionEnd);
       el.value = v.slice(0, from) + text + v.slice(to);
       var at = el.value.length - (v.length - to);
       el.setSelectionRange(at, at);
