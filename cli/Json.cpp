@@ -97,6 +97,29 @@ std::string JsonNumber(double v) {
     return SignificantDigits(v, 17);
 }
 
+const std::array<std::string_view, 19>& CheckJsonKeys() {
+    static constexpr std::array<std::string_view, 19> kKeys = {"capacitance_uF",
+                                                               "v_mean_V",
+                                                               "v_min_V",
+                                                               "v_max_V",
+                                                               "ripple_pp_V",
+                                                               "ripple_rms_pct",
+                                                               "ripple_first_harmonic_pct",
+                                                               "i_cap_rms_A",
+                                                               "i_diode_peak_A",
+                                                               "i_diode_rms_A",
+                                                               "i_diode_avg_A",
+                                                               "conduction_deg",
+                                                               "i_source_rms_A",
+                                                               "source_VA",
+                                                               "power_factor",
+                                                               "efficiency_pct",
+                                                               "inrush_peak_A",
+                                                               "inrush_i2t_A2s",
+                                                               "v_min_worst_V"};
+    return kKeys;
+}
+
 std::string JsonError(const std::array<std::string_view, 4>& inputs, std::string_view message) {
     return "{\"input\": " + Inputs(inputs) + ", \"error\": " + JsonString(message) + "}";
 }
@@ -140,32 +163,21 @@ std::string JsonPoint(const std::array<std::string_view, 4>& inputs, const TRect
         const auto number = [&](bool ok, double v) { return ok ? JsonNumber(v) : "null"; };
         std::string check;
         bool first = true;
-        Member(check, first, "capacitance_uF", JsonNumber(circuit.Capacitance));
-        const struct {
-            const char* Key;
-            double Value;
-        } values[] = {
-            {"v_mean_V", r.VMean},
-            {"v_min_V", r.VMin},
-            {"v_max_V", r.VMax},
-            {"ripple_pp_V", r.RipplePP},
-            {"ripple_rms_pct", r.RippleRmsPct},
-            {"ripple_first_harmonic_pct", r.FirstHarmonicPct},
-            {"i_cap_rms_A", r.CapRms},
-            {"i_diode_peak_A", r.DiodePeak},
-            {"i_diode_rms_A", r.DiodeRms},
-            {"i_diode_avg_A", r.DiodeAvg},
-            {"conduction_deg", r.ConductionDeg},
-            {"i_source_rms_A", r.SourceRms},
-            {"source_VA", r.SourceVA},
-            {"power_factor", r.PowerFactor},
-            {"efficiency_pct", r.EfficiencyPct},
+        const std::array<std::string_view, 19>& keys = CheckJsonKeys();
+        const double values[] = {
+            r.VMean,    r.VMin,          r.VMax,
+            r.RipplePP, r.RippleRmsPct,  r.FirstHarmonicPct,
+            r.CapRms,   r.DiodePeak,     r.DiodeRms,
+            r.DiodeAvg, r.ConductionDeg, r.SourceRms,
+            r.SourceVA, r.PowerFactor,   r.EfficiencyPct,
         };
-        for (const auto& v : values)
-            Member(check, first, v.Key, number(r.Ok, v.Value));
-        Member(check, first, "inrush_peak_A", number(r.Ok && r.InrushOk, r.InrushPeak));
-        Member(check, first, "inrush_i2t_A2s", number(r.Ok && r.InrushOk, r.InrushI2t));
-        Member(check, first, "v_min_worst_V", number(r.Ok && r.WorstOk, r.VMinWorst));
+        Member(check, first, keys[0], JsonNumber(circuit.Capacitance));
+        std::size_t k = 1;
+        for (const double v : values)
+            Member(check, first, keys[k++], number(r.Ok, v));
+        Member(check, first, keys[k++], number(r.Ok && r.InrushOk, r.InrushPeak));
+        Member(check, first, keys[k++], number(r.Ok && r.InrushOk, r.InrushI2t));
+        Member(check, first, keys[k++], number(r.Ok && r.WorstOk, r.VMinWorst));
         out += ", \"check\": {" + check + "}";
     }
     out += ", \"warnings\": [";

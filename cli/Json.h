@@ -17,6 +17,9 @@ struct TExtraOptions;
 std::string JsonPoint(const std::array<std::string_view, 4>& inputs, const TRectifierNet& net,
                       const TExtraOptions& options, std::vector<std::string>& warnings);
 
+// The keys of the "check" object, in the order of the --check rows.
+const std::array<std::string_view, 19>& CheckJsonKeys();
+
 // {"input": ..., "error": "..."} for a point that failed (message in UTF-8).
 std::string JsonError(const std::array<std::string_view, 4>& inputs, std::string_view message);
 

@@ -378,65 +378,54 @@ std::string RunBatchLine(TRectifierNet& net, std::string_view line, bool& ok,
     return result;
 }
 
-int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err,
-                TLanguage language) {
-    bool batch = false;
+std::string ReadCommandLine(const std::vector<std::string>& args, TCommandLine& line) {
     bool optionsEnded = false;
-    bool quiet = false;
-    bool json = false;
-    std::string waveform, plot; // file names, "-" for standard output
-    TExtraOptions extras;
-    extras.Language = language;
     bool seriesGiven = false, toleranceGiven = false, dropGiven = false;
-    const auto usage = [&](const std::string& message) {
-        WriteError(out, err, Join({"rectcalc: ", message, "\n", kUsage}));
-        return kExitUsage;
-    };
-    std::vector<std::string> inputs;
+    TExtraOptions& extras = line.Extras;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const std::string& arg = args[n];
         if (!optionsEnded && arg == "--lang") {
             if (n + 1 == args.size())
-                return usage("option '--lang' needs a value");
+                return "option '--lang' needs a value";
             const auto chosen = ParseLanguage(args[++n]);
             if (!chosen)
-                return usage(Join({"unknown language '", args[n], "' (ru or en)"}));
+                return Join({"unknown language '", args[n], "' (ru or en)"});
             extras.Language = *chosen;
             continue;
         }
         if (!optionsEnded && (arg == "--waveform" || arg == "--plot")) {
             if (n + 1 == args.size())
-                return usage(Join({"option '", arg, "' needs a file name"}));
-            (arg == "--waveform" ? waveform : plot) = args[++n];
+                return Join({"option '", arg, "' needs a file name"});
+            (arg == "--waveform" ? line.Waveform : line.Plot) = args[++n];
             continue;
         }
         if (!optionsEnded && (arg == "--series" || arg == "--tolerance" || arg == "--diode-drop" ||
                               IsCheckValueOption(arg))) {
             if (n + 1 == args.size())
-                return usage(Join({"option '", arg, "' needs a value"}));
+                return Join({"option '", arg, "' needs a value"});
             const std::string& value = args[++n];
             double number = 0;
             if (arg == "--series") {
                 const auto series = ParseESeries(value);
                 if (!series)
-                    return usage(Join({"unknown series '", value, "' (E3, E6, E12 or E24)"}));
+                    return Join({"unknown series '", value, "' (E3, E6, E12 or E24)"});
                 extras.Series = *series;
                 seriesGiven = true;
             } else if (!ParseOptionNumber(value, number)) {
-                return usage(Join({"option '", arg, "' needs a number, not '", value, "'"}));
+                return Join({"option '", arg, "' needs a number, not '", value, "'"});
             } else if (IsCheckValueOption(arg)) {
                 const std::string wrong = SetCheckOption(arg, value, number, extras.Check);
                 if (!wrong.empty())
-                    return usage(wrong);
+                    return wrong;
             } else if (arg == "--tolerance") {
                 if (!(number >= 0 && number < 100))
-                    return usage(
-                        Join({"--tolerance must be at least 0 and below 100, not '", value, "'"}));
+                    return Join(
+                        {"--tolerance must be at least 0 and below 100, not '", value, "'"});
                 extras.Tolerance = number;
                 toleranceGiven = true;
             } else {
                 if (!(number >= 0))
-                    return usage(Join({"--diode-drop must not be negative, not '", value, "'"}));
+                    return Join({"--diode-drop must not be negative, not '", value, "'"});
                 extras.DiodeDrop = number;
                 dropGiven = true;
             }
@@ -445,41 +434,66 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
         } else if (!optionsEnded && arg == "--ripple") {
             extras.Ripple = true;
         } else if (!optionsEnded && arg == "--json") {
-            json = true;
+            line.Json = true;
         } else if (!optionsEnded && arg == "--check") {
             extras.Check.On = true;
         } else if (!optionsEnded && arg == "--quiet") {
-            quiet = true;
+            line.Quiet = true;
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
-            out.Write(Join({kUsage, "\n", kHelp, CaptionList()}));
-            return kExitOk;
+            line.Help = true;
+            return "";
         } else if (!optionsEnded && arg == "--version") {
-            out.Write("rectcalc " RECT_VERSION "\n");
-            return kExitOk;
+            line.Version = true;
+            return "";
         } else if (!optionsEnded && arg == "--batch") {
-            batch = true;
+            line.Batch = true;
         } else if (!optionsEnded && !arg.empty() && arg[0] == '-' && !IsNumberArgument(arg)) {
-            WriteError(out, err, Join({"rectcalc: unknown option '", arg, "'\n", kUsage}));
-            return kExitUsage;
+            return Join({"unknown option '", arg, "'"});
         } else {
-            inputs.push_back(arg);
+            line.Inputs.push_back(arg);
         }
     }
     if ((seriesGiven || toleranceGiven) && !extras.Parts)
-        return usage(std::string(seriesGiven ? "--series" : "--tolerance") + " needs --parts");
+        return std::string(seriesGiven ? "--series" : "--tolerance") + " needs --parts";
     if (dropGiven && !extras.Ripple && !extras.Check.On)
-        return usage("--diode-drop needs --ripple or --check");
+        return "--diode-drop needs --ripple or --check";
     if (!extras.Check.FirstGiven.empty() && !extras.Check.On)
-        return usage(extras.Check.FirstGiven + " needs --check");
+        return extras.Check.FirstGiven + " needs --check";
 
+    const std::string& waveform = line.Waveform;
+    const std::string& plot = line.Plot;
     if ((!waveform.empty() || !plot.empty()) && !extras.Check.On)
-        return usage(std::string(waveform.empty() ? "--plot" : "--waveform") + " needs --check");
-    if ((!waveform.empty() || !plot.empty()) && (batch || json))
-        return usage("--waveform and --plot take one design point, without --batch or --json");
+        return std::string(waveform.empty() ? "--plot" : "--waveform") + " needs --check";
+    if ((!waveform.empty() || !plot.empty()) && (line.Batch || line.Json))
+        return "--waveform and --plot take one design point, without --batch or --json";
     if (waveform == "-" && plot == "-")
-        return usage("--waveform and --plot cannot both write to standard output");
+        return "--waveform and --plot cannot both write to standard output";
+    return "";
+}
+
+int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, TOutput& err,
+                TLanguage language) {
+    TCommandLine command;
+    command.Extras.Language = language;
+    const std::string wrong = ReadCommandLine(args, command);
+    if (!wrong.empty()) {
+        WriteError(out, err, Join({"rectcalc: ", wrong, "\n", kUsage}));
+        return kExitUsage;
+    }
+    if (command.Help) {
+        out.Write(Join({kUsage, "\n", kHelp, CaptionList()}));
+        return kExitOk;
+    }
+    if (command.Version) {
+        out.Write("rectcalc " RECT_VERSION "\n");
+        return kExitOk;
+    }
+    const bool batch = command.Batch, quiet = command.Quiet, json = command.Json;
+    const std::string &waveform = command.Waveform, &plot = command.Plot;
+    const TExtraOptions& extras = command.Extras;
+    const std::vector<std::string>& inputs = command.Inputs;
 
     TRectifierNet net;
     if (batch) {

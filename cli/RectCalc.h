@@ -5,6 +5,7 @@
 // is the caller's: see main.cpp.
 #pragma once
 
+#include "cli/Extras.h"
 #include "cli/Language.h"
 
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class TRectifierNet;
-struct TExtraOptions;
 
 // Exit codes.
 constexpr int kExitOk = 0;
@@ -81,6 +81,21 @@ int RunRectCalc(const std::vector<std::string>& args, TInput& in, TOutput& out, 
 // kExitStream.
 int RunRectCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err, TLanguage language = TLanguage::Russian);
+
+// A command line as rectcalc reads it: its switches, the file names of
+// --waveform and --plot ("-" for standard output), the options of the added
+// rows and the inputs, in the order given.
+struct TCommandLine {
+    bool Batch = false, Quiet = false, Json = false, Help = false, Version = false;
+    std::string Waveform, Plot;
+    TExtraOptions Extras; // its Language is the one to start from
+    std::vector<std::string> Inputs;
+};
+
+// Reads args (without the program's name) into line: "" when they make a
+// command, else the message of the wrong usage (without "rectcalc: " and the
+// usage text). Stops at --help and --version, as the command does.
+std::string ReadCommandLine(const std::vector<std::string>& args, TCommandLine& line);
 
 // One line of --batch: four tab-separated UTF-8 inputs (a trailing CR is
 // ignored) -> four tab-separated outputs, or "ERROR\t<message>". Sets ok to

@@ -29,11 +29,12 @@ ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
 # The web build and its tests: emscripten and Node for the page and
 # rectcalc.js, headless Chromium driven by Selenium (Debian's modules are for
 # /usr/bin/python3), fontTools' pyftsubset to cut the embedded font (Liberation
-# Sans, as the Linux window uses). Only
+# Sans, as the Linux window uses), zopfli to pack the page's program tighter
+# than gzip does (the page must stay within its size). Only
 # `deps.sh --web` (scripts/build-web.sh, the web stage of the test command)
 # installs them; a machine with Node from elsewhere keeps it.
 WEB_PACKAGES=(emscripten chromium chromium-driver python3-selenium python3-fonttools
-  fonts-liberation)
+  fonts-liberation zopfli)
 # npm fetches the accessibility checker the browser tests inject into the
 # page (tests/web/structure_test.py): one pinned version, its tarball checked
 # against the registry's integrity value, kept in the git-ignored .cache/.

@@ -117,12 +117,16 @@ std::string Cp1251ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp1251(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    // Written in place, never longer than the UTF-8: a box's whole text passes
+    // here each time it changes, and a call per byte cost a pasted 10 MB
+    // almost a second in the page.
+    std::string out(utf8.size(), '\0');
+    char* at = out.data();
     for (std::size_t i = 0, length = 0; i < utf8.size(); i += length) {
         const char32_t cp = DecodeUtf8(utf8, i, length);
-        out.push_back(cp == kInvalid ? '?' : UnicodeToCp1251(cp));
+        *at++ = cp == kInvalid ? '?' : UnicodeToCp1251(cp);
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 

@@ -160,7 +160,26 @@ mergeInto(LibraryManager.library, {
         mouseout: crossing(11)
       };
       for (var type in on) host.addEventListener(type, on[type]);
+      host.addEventListener('paste', RectDom.largePaste);
       RectDom.on = on;
+    },
+    // A paste of more than 64 KB goes into the box as its new value: the
+    // browser's own editing of a 10 MB paste kept the page busy for seconds
+    // (the value alone costs it most of one). Such a paste is not undone by
+    // Ctrl+Z; a smaller one is the browser's as before. Line breaks go as the
+    // browser's value rules for a one-line box take them out.
+    largePaste: function(e) {
+      var el = e.target, data = e.clipboardData;
+      if (!data || el.tagName !== 'INPUT' || el.readOnly || el.disabled || Module['rectEnded']) return;
+      var text = data.getData('text/plain');
+      if (text.length <= 65536) return;
+      e.preventDefault();
+      var v = el.value, from = Math.min(el.selectionStart, el.selectionEnd);
+      var to = Math.max(el.selectionStart, el.selectionEnd);
+      el.value = v.slice(0, from) + text + v.slice(to);
+      var at = el.value.length - (v.length - to);
+      el.setSelectionRange(at, at);
+      RectDom.on.input({target: el});
     },
     // The end of the program's start in a page that came with its window:
     // what was typed into the boxes reaches the program as their change,
@@ -370,8 +389,15 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_get_value: function(id) {
     var el = RectDom.els[id];
-    return allocateUTF8(el ? el.value : '');
+    // The browser's own encoder: a pasted 10 MB took the runtime's
+    // character loop a fifth of a second.
+    var bytes = new TextEncoder().encode(el ? el.value : '');
+    var p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAPU8[p + bytes.length] = 0;
+    return p;
   },
+  rectdom_get_value__deps: ['malloc'],
   rectdom_set_visible: function(id, on) {
     var el = RectDom.els[id];
     if (!el) return;
@@ -551,8 +577,8 @@ mergeInto(LibraryManager.library, {
     }
     var live = document.getElementById('rect-status');
     if (live && parts.length) live.textContent = parts.join('; ') + '.';
-    // The page is told of each press: its address keeps the texts the
-    // press computed with.
+    // The page is told of each press: its address keeps the texts the press
+    // computed with, and the supply check follows the window's inputs.
     if (Module['rectPressed']) Module['rectPressed']();
   },
   rectdom_message_box__deps: ['$RectDom'],

@@ -8,10 +8,13 @@ usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html
 import base64
 import gzip
 import hashlib
-import re
 import html
 import io
+import os
+import re
+import subprocess
 import sys
+import tempfile
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
@@ -173,11 +176,11 @@ WASM_LOADER = """<script>
 def pack(wasm_base64, script):
     """The WebAssembly and then the program's script, gzipped, in base64: a
     third of their size, so the browser reads and parses far less of the page
-    before the program starts. A fixed time in the gzip header keeps the page
-    the same between builds. Answers the text and the WebAssembly's length."""
+    before the program starts. The same bytes give the same page from build
+    to build. Answers the text and the WebAssembly's length."""
     code = base64.b64decode(wasm_base64)
     blob = code + script.encode("utf-8")
-    packed = gzip.compress(blob, compresslevel=9, mtime=0)
+    packed = zopfli_gzip(blob)
     return base64.b64encode(packed).decode("ascii"), len(code)
 
 
@@ -239,6 +242,20 @@ def with_policy(page):
     if len(POLICY_META.findall(page)) != 1:
         sys.exit("make-page.py: the page needs one Content-Security-Policy meta element")
     return POLICY_META.sub(lambda m: m.group(1) + policy(page) + m.group(2), page, count=1)
+
+
+def zopfli_gzip(data):
+    """The gzip stream zopfli makes, about 5% smaller than gzip -9's (it
+    writes no time into the header); the browser inflates it the same way."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "program")
+        with open(path, "wb") as f:
+            f.write(data)
+        try:
+            return subprocess.run(["zopfli", "--gzip", "-c", path], check=True,
+                                  stdout=subprocess.PIPE).stdout
+        except FileNotFoundError:
+            sys.exit("make-page.py: zopfli is missing (scripts/deps.sh --web installs it)")
 
 
 def main():
