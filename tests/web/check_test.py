@@ -109,6 +109,13 @@ class CheckPage(CalculatorPage):
         action()
         wait_for(lambda: self.runs() > before, 30, "the supply check to run")
 
+    def reopen(self):
+        # A fresh page without the fragment the last press wrote (a page
+        # opened with one would type and press those inputs itself).
+        address = self.d.current_url.split("#")[0]
+        self.d.get("about:blank")
+        self.d.get(address)
+
 
 class SupplyCheckTest(BrowserTest):
     def setUp(self):
@@ -121,7 +128,7 @@ class SupplyCheckTest(BrowserTest):
     def test_answers_are_rectcalcs(self):
         for name, inputs, fields, changed in ROWS:
             with self.subTest(name):
-                self.page.d.get(self.page.d.current_url)
+                self.page.reopen()
                 self.page.wait_started()
                 self.page.set_fields(fields)
                 self.page.enter_inputs(inputs)
@@ -166,7 +173,7 @@ class SupplyCheckTest(BrowserTest):
         for width, shown in [(1000, True), (600, False)]:
             with self.subTest(width=width):
                 self.page.d.set_window_size(width, 900)
-                self.page.d.get(self.page.d.current_url)
+                self.page.reopen()
                 self.page.wait_started()
                 wait_for(lambda: self.page.js(
                     "return !document.getElementById('supply-check').hidden"), 30, "the section")

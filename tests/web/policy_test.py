@@ -99,7 +99,10 @@ class PolicyTest(BrowserTest):
                      p.box(), 10, "the second press")
         self.assertIsNone(p.js("return window.injected"))
         # The texts are only ever text: nothing of them became an element.
-        self.assertEqual(p.js("return document.querySelectorAll('svg, b, img').length"), 0)
+        # (The supply check's plot is the one picture the page makes itself.)
+        self.assertEqual(p.js("return Array.from(document.querySelectorAll('svg, b, img'))"
+                              ".filter(function(e) { return !e.closest('#supply-check-plot'); })"
+                              ".length"), 0)
 
     def test_the_page_works_from_a_static_server(self):
         folder = os.path.dirname(os.path.abspath(rectpage.page_path()))

@@ -127,6 +127,13 @@ class ScreenTest(BrowserTest):
             with self.subTest(width=width):
                 self.screen(width, 900)
                 p = CalculatorPage(self.browser).wait_started()
+                # The window needs 917 px of page: a scrollbar that takes
+                # room of its own (the supply check makes the page taller
+                # than the screen) needs that much more screen.
+                bar = p.js("return innerWidth - document.documentElement.clientWidth")
+                if width == WIDE[0] and bar:
+                    self.screen(width + bar, 900)
+                    p = CalculatorPage(self.browser).wait_started()
                 p.enter_inputs(WORKED[0])
                 p.press()
                 wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
