@@ -278,6 +278,9 @@ def main():
     wasm, code = split_wasm(code)
     packed, wasm_bytes = pack(wasm, code)
     page = page.replace("@RECT_SANS_WOFF@", woff).replace("@RECT_FONT_LICENCE@", text)
+    # The supply check's script lives beside the template, in a file of its own.
+    with open(os.path.join(os.path.dirname(template), "supply-check.js"), encoding="utf-8") as f:
+        page = page.replace("@RECT_SUPPLY_CHECK_JS@", f.read().rstrip("\n"))
     page = page.replace("{{{ SCRIPT }}}",
                         f'<script type="application/octet-stream" id="rect-wasm" '
                         f'data-wasm-bytes="{wasm_bytes}">' + packed + "</script>\n" +
