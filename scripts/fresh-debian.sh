@@ -167,6 +167,15 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.l
   done
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The network's own trust: a machine whose traffic passes a proxy with its own
+# certificate authority has it among its local anchors, and npm is told to
+# use the system's bundle. A bare Debian on that network is given the same
+# (ca-certificates, once installed, takes the local anchors in).
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
+[ -f /etc/npmrc ] && cp /etc/npmrc "$root/etc/npmrc"
 
 mount -t proc proc "$root/proc"
 mount --bind /sys "$root/sys"
