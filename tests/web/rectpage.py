@@ -151,6 +151,14 @@ class BrowserTest(unittest.TestCase):
     def assert_no_violation(self):
         self.assertEqual(self.browser.violations(), [], "the page's policy was violated")
 
+    def assert_quiet(self, page):
+        """Nothing in the browser's console above a warning, and no request but
+        the page itself and data the page holds."""
+        errors = [e["message"] for e in page.d.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+        self.assertEqual([u for u in page.requests()
+                          if not u.startswith(("file://", "data:", "blob:", "about:"))], [])
+
     @classmethod
     def setUpClass(cls):
         cls.browser = Browser()

@@ -37,15 +37,6 @@ return arguments[0].map(e => { var r = e.getBoundingClientRect(), s = getCompute
           font: parseFloat(s.fontSize), display: s.display}; });"""
 
 
-def assert_quiet(test, page):
-    """Nothing in the browser's console above a warning, and no request but
-    the page itself and data the page holds."""
-    errors = [e["message"] for e in page.d.get_log("browser") if e["level"] == "SEVERE"]
-    test.assertEqual(errors, [])
-    test.assertEqual([u for u in page.requests()
-                      if not u.startswith(("file://", "data:", "blob:", "about:"))], [])
-
-
 class ScreenTest(BrowserTest):
     def screen(self, width, height, scale=1, mobile=False):
         d = self.browser.driver
@@ -95,7 +86,7 @@ class ScreenTest(BrowserTest):
                         apart = (ra["right"] <= rb["left"] or rb["right"] <= ra["left"] or
                                  ra["bottom"] <= rb["top"] or rb["bottom"] <= ra["top"])
                         self.assertTrue(apart, "%s overlaps %s" % (a, b))
-                assert_quiet(self, p)
+                self.assert_quiet(p)
 
     def test_narrow_screen_keeps_tab_order_and_results(self):
         self.screen(390, 844, 3, True)
@@ -108,7 +99,7 @@ class ScreenTest(BrowserTest):
         p.enter_inputs(WORKED[0])
         p.press()
         wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
-        assert_quiet(self, p)
+        self.assert_quiet(p)
 
     def window_shot(self, p):
         """The window's rectangle as PNG bytes, with no box focused (a caret
@@ -152,7 +143,7 @@ class ScreenTest(BrowserTest):
                     first = shot
                 else:
                     self.assertTrue(shot == first, "the window's pixels differ at %d px" % width)
-                assert_quiet(self, p)
+                self.assert_quiet(p)
 
     def test_print_shows_inputs_results_and_schematic_not_the_button(self):
         d = self.browser.driver
@@ -178,7 +169,7 @@ class ScreenTest(BrowserTest):
         # The page prints (to PDF here).
         pdf = d.execute_cdp_cmd("Page.printToPDF", {"printBackground": False})
         self.assertTrue(base64.b64decode(pdf["data"]).startswith(b"%PDF"))
-        assert_quiet(self, p)
+        self.assert_quiet(p)
 
 
 if __name__ == "__main__":

@@ -32,15 +32,6 @@ return {main: !!document.querySelector('main #rect-host'),
                   win.querySelector('canvas').getAttribute('aria-label')]};"""
 
 
-def assert_quiet(test, page):
-    """Nothing in the browser's console above a warning, and no request but
-    the page itself and data the page holds."""
-    errors = [e["message"] for e in page.d.get_log("browser") if e["level"] == "SEVERE"]
-    test.assertEqual(errors, [])
-    test.assertEqual([u for u in page.requests()
-                      if not u.startswith(("file://", "data:", "blob:", "about:"))], [])
-
-
 class StructureTest(BrowserTest):
     def axe_violations(self, page):
         """axe-core's violations on the page as it is: rule, impact and the
@@ -71,7 +62,7 @@ class StructureTest(BrowserTest):
         self.assertIn('role="heading" aria-level="1"', html)
         self.assertIn('role="img" aria-label="Схема', html)
         self.assertNotIn('role="application"', html)
-        assert_quiet(self, p)
+        self.assert_quiet(p)
 
     def test_focus_outline_outside_the_box_moves_nothing(self):
         p = CalculatorPage(self.browser).wait_started()
@@ -91,7 +82,7 @@ class StructureTest(BrowserTest):
                 self.assertGreaterEqual(style[1], 2)
                 self.assertGreaterEqual(style[2], 0)  # outside the box's edge
                 self.assertEqual(p.js(rects), before)
-        assert_quiet(self, p)
+        self.assert_quiet(p)
 
     def test_axe_finds_no_violation(self):
         overflow = [r for r in rectpage.golden_rows() if r[4] == "ERROR"][0][:4]
@@ -100,7 +91,7 @@ class StructureTest(BrowserTest):
         p.press()
         wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
         self.assertEqual(self.axe_violations(p), [])
-        assert_quiet(self, p)
+        self.assert_quiet(p)
         p.enter_inputs(overflow)
         p.press()
         wait_for(p.box, 10, "the report box")
@@ -110,7 +101,7 @@ class StructureTest(BrowserTest):
         wait_for(p.exit_code, 10, "the ended state")
         with self.subTest("the program ended"):
             self.assertEqual(self.axe_violations(p), [])
-        assert_quiet(self, p)
+        self.assert_quiet(p)
 
     def test_axe_finds_no_violation_on_a_phone(self):
         d = self.browser.driver
@@ -122,7 +113,7 @@ class StructureTest(BrowserTest):
         p.press()
         wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
         self.assertEqual(self.axe_violations(p), [])
-        assert_quiet(self, p)
+        self.assert_quiet(p)
 
 
 if __name__ == "__main__":
