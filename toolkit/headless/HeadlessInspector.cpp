@@ -9,141 +9,137 @@
 
 namespace tk::headless {
 
-HeadlessBackend& HeadlessBackend::Get() {
-    static HeadlessBackend inspector;
-    return inspector;
-}
+namespace {
 
-HeadlessBackend::HeadlessBackend()
-    : model_(model::ModelBackend::Get()),
-      platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
-
-void HeadlessBackend::SetOnApply(std::function<void(Control&, std::uint32_t)> h) {
-    if (!h) {
-        platform_.SetOnApply(nullptr);
-        return;
+// The system's canvas for one paint: records what is drawn; no mode is in
+// force until one is set (0).
+class RecordingCanvas final : public peer::CanvasBase {
+  public:
+    RecordingCanvas(std::int32_t w, std::int32_t h) : CanvasBase(w, h, 0) {}
+    void FillRect(const Rect& r, Color color) override {
+        if (r.Width() > 0 && r.Height() > 0)
+            ops_.push_back({PaintOp::What::Fill, r, color, 0, nullptr});
     }
-    platform_.SetOnApply([this, h = std::move(h)](std::uint32_t id, std::uint32_t aspects) {
-        h(*model_.AllControls().at(id - 1), aspects);
-    });
-}
+    void SetStretchMode(int mode) override {
+        CanvasBase::SetStretchMode(mode);
+        ops_.push_back({PaintOp::What::StretchMode, {}, 0, mode, nullptr});
+    }
+    void StretchDraw(const Bitmap& bitmap, const Rect& r) override {
+        if (!bitmap.Empty())
+            ops_.push_back({PaintOp::What::Stretch, r, 0, StretchMode(), &bitmap});
+    }
+    void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override {
+        const Rect r{x, y, x + bitmap.Width(), y + bitmap.Height()};
+        if (!bitmap.Empty())
+            ops_.push_back({PaintOp::What::Draw, r, 0, 0, &bitmap});
+    }
+    const std::vector<PaintOp>& Ops() const { return ops_; }
+
+  private:
+    std::vector<PaintOp> ops_;
+};
+
+} // namespace
 
 void HeadlessBackend::Reset() {
-    model_.Reset();
-    platform_.Reset();
+    Model().Reset();
+    r_ = {};
 }
 
 std::vector<Control*> HeadlessBackend::AllControls() const {
-    return model_.AllControls();
+    return Model().AllControls();
 }
 
 int HeadlessBackend::IdOf(const Control& c) const {
-    return static_cast<int>(model_.IdOf(c));
+    return static_cast<int>(Model().IdOf(c));
 }
 
 bool HeadlessBackend::Created(const Control& c) const {
-    return platform_.Realized(model_.IdOf(c));
+    return model::ModelOf(c).Created();
 }
 
 Control* HeadlessBackend::Captured() const {
-    return model_.Captured();
+    return Model().Captured();
 }
 
 bool HeadlessBackend::QuitRequested() const {
-    return model_.QuitRequested();
-}
-
-RecordingPeer* HeadlessBackend::PeerOf(const Control& c) const {
-    return c.Alive() ? static_cast<RecordingPeer*>(model_.PeerOf(c)) : nullptr;
+    return Model().QuitRequested();
 }
 
 void HeadlessBackend::Click(Control& c) {
-    if (auto* p = PeerOf(c))
-        p->Events().Clicked();
+    if (auto* e = EventsOf(c))
+        e->Clicked();
 }
 void HeadlessBackend::MouseDown(Control& c, const MouseData& m) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseDown(m);
+    if (auto* e = EventsOf(c))
+        e->MouseDown(m);
 }
 void HeadlessBackend::MouseUp(Control& c, const MouseData& m) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseUp(m);
+    if (auto* e = EventsOf(c))
+        e->MouseUp(m);
 }
 void HeadlessBackend::MouseMove(Control& c, const MouseData& m) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseMove(m);
+    if (auto* e = EventsOf(c))
+        e->MouseMove(m);
 }
 void HeadlessBackend::MouseWheel(Control& c, const MouseData& m) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseWheel(m);
+    if (auto* e = EventsOf(c))
+        e->MouseWheel(m);
 }
 void HeadlessBackend::DblClick(Control& c, const MouseData& m) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseDblClick(m);
+    if (auto* e = EventsOf(c))
+        e->MouseDblClick(m);
 }
 void HeadlessBackend::MouseEnter(Control& c) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseEnter();
+    if (auto* e = EventsOf(c))
+        e->MouseEnter();
 }
 void HeadlessBackend::MouseLeave(Control& c) {
-    if (auto* p = PeerOf(c))
-        p->Events().MouseLeave();
+    if (auto* e = EventsOf(c))
+        e->MouseLeave();
 }
 
-// A key goes to the focused control: one that should have the focus gets it
-// first, as the user's click into it would give it.
-void HeadlessBackend::FocusFirst(Control& target, RecordingPeer& p) {
-    if (target.GetKind() != Kind::Window && !target.Focused() && target.Enabled() &&
-        core::KindTakesFocus(target.GetKind()))
-        p.Events().FocusIn();
+peer::Events* HeadlessBackend::FocusFirst(Control& target) {
+    peer::Events* e = EventsOf(target);
+    if (e && target.GetKind() != Kind::Window) // the window's own focus is FocusWindow
+        e->FocusIn();
+    return EventsOf(target);
 }
 
 void HeadlessBackend::PressKey(Control& target, std::int32_t key, char ch, std::uint32_t shift) {
-    RecordingPeer* p = PeerOf(target);
-    if (!p)
-        return;
-    FocusFirst(target, *p);
-    const peer::KeyLeft left = p->Events().KeyDown(key, ch, shift);
-    if (left.own)
-        if (RecordingPeer* still = PeerOf(target))
-            still->NativeKey(left.key, left.ch);
+    if (peer::Events* e = FocusFirst(target))
+        NativeKey(target, e->KeyDown(key, ch, shift));
 }
 
 void HeadlessBackend::PressKeyThenChar(Control& target, std::int32_t key, char ch,
                                        std::uint32_t shift) {
-    RecordingPeer* p = PeerOf(target);
-    if (!p)
-        return;
-    FocusFirst(target, *p);
-    if (key != 0) {
-        const peer::KeyLeft down = p->Events().KeyPressed(key, shift);
-        if (down.own)
-            if (RecordingPeer* still = PeerOf(target))
-                still->NativeKey(down.key, 0);
+    peer::Events* e = FocusFirst(target);
+    if (e && key != 0) {
+        const peer::KeyLeft down = e->KeyPressed(key, shift);
+        NativeKey(target, {down.own, down.key, 0}); // its character comes next
         if (down.key == 0 || ch == 0)
             return;
+        e = EventsOf(target);
     }
-    if (!(p = PeerOf(target)))
-        return;
-    const peer::KeyLeft left = p->Events().CharTyped(ch, shift);
-    if (left.own)
-        if (RecordingPeer* still = PeerOf(target))
-            still->NativeKey(0, left.ch);
+    if (e) {
+        const peer::KeyLeft left = e->CharTyped(ch, shift);
+        NativeKey(target, {left.own, 0, left.ch});
+    }
 }
 
 void HeadlessBackend::KeyUp(Control& target, std::int32_t key, std::uint32_t shift) {
-    if (auto* p = PeerOf(target))
-        p->Events().KeyUp(key, shift);
+    if (auto* e = EventsOf(target))
+        e->KeyUp(key, shift);
 }
 
 void HeadlessBackend::Paste(Control& target, const Text& text) {
-    if (auto* p = PeerOf(target))
-        p->Events().Pasted(text);
+    if (auto* e = EventsOf(target))
+        e->Pasted(text);
 }
 
 Rect HeadlessBackend::PlaceByPlatform(Control& c, const Rect& want) {
-    auto* p = PeerOf(c);
-    return p ? p->Events().PlacedByPlatform(want) : c.Bounds();
+    auto* e = EventsOf(c);
+    return e ? e->PlacedByPlatform(want) : c.Bounds();
 }
 
 void HeadlessBackend::Type(Control& target, const Text& text) {
@@ -171,43 +167,43 @@ void HeadlessBackend::Type(Control& target, const Text& text) {
 }
 
 bool HeadlessBackend::RequestClose(Window& w) {
-    RecordingPeer* p = PeerOf(w);
-    if (!p)
+    peer::Events* e = EventsOf(w);
+    if (!e)
         return false;
-    p->Events().CloseRequested();
+    e->CloseRequested();
     return static_cast<model::MWindow&>(w).Closed();
 }
 
 void HeadlessBackend::Activate(Window& w, bool active) {
-    if (auto* p = PeerOf(w))
-        p->Events().Activated(active, false);
+    if (auto* e = EventsOf(w))
+        e->Activated(active, false);
 }
 
 void HeadlessBackend::FocusWindow(Window& w) {
-    if (auto* p = PeerOf(w))
-        p->Events().FocusIn();
+    if (auto* e = EventsOf(w))
+        e->FocusIn();
 }
 
 void HeadlessBackend::ChangeWindowFrame(Window& w, const Rect& insets) {
-    platform_.SetWindowFrame(insets);
-    if (auto* p = PeerOf(w))
-        p->Events().InsetsChanged();
+    r_.windowFrame = insets;
+    if (auto* e = EventsOf(w))
+        e->InsetsChanged();
 }
 
 bool HeadlessBackend::SessionEnding(Window& w) {
-    RecordingPeer* p = PeerOf(w);
-    return p ? p->Events().SessionEnding() : true;
+    peer::Events* e = EventsOf(w);
+    return e ? e->SessionEnding() : true;
 }
 
 void HeadlessBackend::SessionEnded(Window& w) {
-    if (auto* p = PeerOf(w))
-        p->Events().SessionEnded();
+    if (auto* e = EventsOf(w))
+        e->SessionEnded();
 }
 
 std::vector<PaintOp> HeadlessBackend::Paint(Control& c) {
     RecordingCanvas canvas(c.ClientWidth(), c.ClientHeight());
-    if (auto* p = PeerOf(c))
-        p->Events().Paint(canvas);
+    if (auto* e = EventsOf(c))
+        e->Paint(canvas);
     return canvas.Ops();
 }
 

@@ -1,7 +1,9 @@
-// The recording platform's peers, tip, bitmap, canvas, clock and metrics.
-#include "toolkit/headless/RecordingPlatform.h"
+// What the model asks of the recording platform: the peers' log lines, the
+// edit box's typed text, the tip, the bitmap, the clock, the message box and
+// the metrics.
+#include "toolkit/headless/HeadlessBackend.h"
 
-#include "toolkit/Toolkit.h"
+#include "toolkit/model/ModelBackend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,10 +42,47 @@ std::string Size(std::int32_t w, std::int32_t h) {
     return std::to_string(w) + "x" + std::to_string(h);
 }
 
-} // namespace
+// The line a peer logs for each aspect the model shows, in the order of the
+// bits: the verb, then the values read from the state.
+struct AspectLine {
+    std::uint32_t aspect;
+    const char* verb;
+    std::string (*values)(const peer::State& s);
+};
 
-// ---------------------------------------------------------------------------
-// Metrics
+const AspectLine kAspectLines[] = {
+    {peer::aspect::Place, "SetBounds",
+     [](const peer::State& s) {
+         return std::to_string(s.bounds.left) + "," + std::to_string(s.bounds.top) + " " +
+                Size(s.bounds.Width(), s.bounds.Height());
+     }},
+    {peer::aspect::Text, "SetText", [](const peer::State& s) { return s.text; }},
+    {peer::aspect::Font, "SetFont",
+     [](const peer::State& s) {
+         return s.font.name + "," + std::to_string(s.font.height) + "," +
+                std::to_string(s.font.style) + "," + std::to_string(s.font.charset);
+     }},
+    {peer::aspect::Colors, "SetColors",
+     [](const peer::State& s) {
+         return Hex(s.back) + " " + Hex(s.font.color) + " " + Flag(s.transparent);
+     }},
+    {peer::aspect::Edge, "SetEdge",
+     [](const peer::State& s) { return Hex(s.style) + " " + Hex(s.exStyle); }},
+    {peer::aspect::Visible, "SetVisible", [](const peer::State& s) { return Flag(s.visible); }},
+    {peer::aspect::Enabled, "SetEnabled", [](const peer::State& s) { return Flag(s.enabled); }},
+    {peer::aspect::Cursor, "SetCursor",
+     [](const peer::State& s) { return std::to_string(s.cursor); }},
+    {peer::aspect::EditFlags, "SetEditFlags",
+     [](const peer::State& s) {
+         return std::to_string(static_cast<int>(s.align)) + " " +
+                std::to_string(static_cast<unsigned char>(s.passwordChar)) + " " +
+                Flag(s.readOnly) + " " + std::to_string(s.maxLength);
+     }},
+    {peer::aspect::Default, "SetDefault", [](const peer::State& s) { return Flag(s.isDefault); }},
+    {peer::aspect::Icon, "SetIcon",
+     [](const peer::State& s) { return Size(s.icon.width, s.icon.height); }},
+    {peer::aspect::Alpha, "SetAlpha", [](const peer::State& s) { return std::to_string(s.alpha); }},
+};
 
 std::int32_t EmPixels(const FontSpec& font) {
     if (font.height < 0)
@@ -52,6 +91,11 @@ std::int32_t EmPixels(const FontSpec& font) {
         return std::max<std::int32_t>(1, font.height * 4 / 5);
     return 11;
 }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Metrics
 
 std::int32_t TextWidth(const FontSpec& font, const Text& text) {
     const std::int32_t em = EmPixels(font);
@@ -64,175 +108,144 @@ std::int32_t LineHeight(const FontSpec& font) {
 }
 
 // ---------------------------------------------------------------------------
-// Canvas
-
-void RecordingCanvas::FillRect(const Rect& r, Color color) {
-    if (r.Width() <= 0 || r.Height() <= 0)
-        return;
-    ops_.push_back({PaintOp::What::Fill, r, color, 0, nullptr});
-}
-
-void RecordingCanvas::SetStretchMode(int mode) {
-    CanvasBase::SetStretchMode(mode);
-    ops_.push_back({PaintOp::What::StretchMode, {}, 0, mode, nullptr});
-}
-
-void RecordingCanvas::StretchDraw(const Bitmap& bitmap, const Rect& r) {
-    if (!bitmap.Empty())
-        ops_.push_back({PaintOp::What::Stretch, r, 0, StretchMode(), &bitmap});
-}
-
-void RecordingCanvas::Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) {
-    if (!bitmap.Empty())
-        ops_.push_back(
-            {PaintOp::What::Draw, {x, y, x + bitmap.Width(), y + bitmap.Height()}, 0, 0, &bitmap});
-}
-
-// ---------------------------------------------------------------------------
 // Peers
 
-RecordingPeer::RecordingPeer(RecordingPlatform& p, const peer::PeerInit& init)
-    : p_(p), init_(init), text_(init.state->text) {
-    Record("Create");
-}
-
-void RecordingPeer::Record(const std::string& what) {
-    p_.Record(KindName(init_.kind) + "#" + std::to_string(init_.id) + " " + what);
-}
-
-Handle RecordingPeer::NativeHandle() const {
-    return p_.NativeHandles() && p_.Realized(init_.id) ? 0x10000u + init_.id : 0;
-}
-
-Rect RecordingPeer::FrameInsets() const {
-    return init_.kind == Kind::Window ? p_.WindowFrame() : Rect{};
-}
-
-void RecordingPeer::Realize() {
-    p_.MarkRealized(init_.id);
-    Record("CreateHandle");
-}
-
-void RecordingPeer::Apply(std::uint32_t aspects) {
-    namespace a = peer::aspect;
-    const peer::State& s = S();
-    if (aspects & a::Place)
-        Record("SetBounds " + std::to_string(s.bounds.left) + "," + std::to_string(s.bounds.top) +
-               " " + Size(s.bounds.Width(), s.bounds.Height()));
-    if (aspects & a::Text) {
-        if (s.kind == Kind::Edit) { // a native edit puts the caret at the start
-            text_ = s.text;
-            selStart_ = selEnd_ = 0;
-        }
-        Record("SetText " + s.text);
+// One control's native side: its log lines and, for an edit box, the text the
+// user types into it.
+class HeadlessBackend::Peer final : public peer::ControlPeer {
+  public:
+    Peer(HeadlessBackend& p, const peer::PeerInit& init)
+        : p_(p), init_(init), text_(init.state->text) {
+        Record("Create");
     }
-    if (aspects & a::Font)
-        Record("SetFont " + s.font.name + "," + std::to_string(s.font.height) + "," +
-               std::to_string(s.font.style) + "," + std::to_string(s.font.charset));
-    if (aspects & a::Colors)
-        Record("SetColors " + Hex(s.back) + " " + Hex(s.font.color) + " " + Flag(s.transparent));
-    if (aspects & a::Edge)
-        Record("SetEdge " + Hex(s.style) + " " + Hex(s.exStyle));
-    if (aspects & a::Visible) {
-        Record("SetVisible " + Flag(s.visible));
-        if (s.visible && s.kind == Kind::Window && p_.ActivatesOnShow())
-            Events().Activated(true, false);
+    Handle NativeHandle() const override {
+        return p_.r_.nativeHandles && realized_ ? 0x10000u + init_.id : 0;
     }
-    if (aspects & a::Enabled)
-        Record("SetEnabled " + Flag(s.enabled));
-    if (aspects & a::Cursor)
-        Record("SetCursor " + std::to_string(s.cursor));
-    if (aspects & a::EditFlags)
-        Record("SetEditFlags " + std::to_string(static_cast<int>(s.align)) + " " +
-               std::to_string(static_cast<unsigned char>(s.passwordChar)) + " " + Flag(s.readOnly) +
-               " " + std::to_string(s.maxLength));
-    if (aspects & a::Default)
-        Record("SetDefault " + Flag(s.isDefault));
-    if (aspects & a::Icon)
-        Record("SetIcon " + Size(s.icon.width, s.icon.height));
-    if (aspects & a::Alpha)
-        Record("SetAlpha " + std::to_string(s.alpha));
-    p_.Applied(init_.id, aspects);
+    Rect FrameInsets() const override {
+        return init_.kind == Kind::Window ? p_.r_.windowFrame : Rect{};
+    }
+    void Realize() override {
+        realized_ = true;
+        Record("CreateHandle");
+    }
+    void Apply(std::uint32_t aspects) override;
+    void Destroy() override { Record("Destroy"); }
+    void Raise() override { Record("BringToTop"); }
+    void Focus() override { Record("SetFocus"); }
+    void Capture(bool on) override { Record("Capture " + Flag(on)); }
+    void BeginUserMove() override { Record("BeginUserMove"); }
+    Text ReadText() const override { return text_; }
+    void Selection(std::int32_t& start, std::int32_t& end) const override {
+        start = selStart_, end = selEnd_;
+    }
+    // The model hands in a selection already clamped to the text.
+    void SetSelection(std::int32_t start, std::int32_t end) override {
+        selStart_ = start, selEnd_ = end;
+        Record("SetSelection " + std::to_string(start) + "," + std::to_string(end - start));
+    }
+    void ReplaceSelection(const Text& text) override {
+        Replace(selStart_, selEnd_, text);
+        Record("ReplaceSelection " + text);
+    }
+
+    peer::Events& Events() const { return *init_.events; }
+    // The native edit's own handling of a key the model left to it: insert
+    // the character, or delete on backspace and Delete; a read-only box
+    // takes none of them.
+    void NativeKey(std::int32_t key, char ch);
+
+  private:
+    void Record(const std::string& what) {
+        p_.Record(KindName(init_.kind) + "#" + std::to_string(init_.id) + " " + what);
+    }
+    // Every change of the typed text: `text` in place of [start, end), the
+    // caret after it.
+    void Replace(std::int32_t start, std::int32_t end, const Text& text) {
+        text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
+        selStart_ = selEnd_ = start + static_cast<std::int32_t>(text.size());
+    }
+
+    HeadlessBackend& p_;
+    peer::PeerInit init_;
+    bool realized_ = false;
+    Text text_;
+    std::int32_t selStart_ = 0, selEnd_ = 0;
+};
+
+void HeadlessBackend::Peer::Apply(std::uint32_t aspects) {
+    const peer::State& s = *init_.state;
+    for (const AspectLine& line : kAspectLines)
+        if (aspects & line.aspect)
+            Record(line.verb + (" " + line.values(s)));
+    if ((aspects & peer::aspect::Text) && s.kind == Kind::Edit) { // the caret at the start
+        text_ = s.text;
+        selStart_ = selEnd_ = 0;
+    }
+    if ((aspects & peer::aspect::Visible) && s.visible && s.kind == Kind::Window &&
+        p_.r_.activatesOnShow)
+        Events().Activated(true, false);
+    if (p_.r_.onApply)
+        p_.r_.onApply(*Model().AllControls().at(init_.id - 1), aspects);
 }
 
-void RecordingPeer::Destroy() {
-    Record("Destroy");
-}
-
-void RecordingPeer::Raise() {
-    Record("BringToTop");
-}
-
-void RecordingPeer::Focus() {
-    Record("SetFocus");
-}
-
-void RecordingPeer::Capture(bool on) {
-    Record("Capture " + Flag(on));
-}
-
-void RecordingPeer::BeginUserMove() {
-    Record("BeginUserMove");
-}
-
-void RecordingPeer::SetSelection(std::int32_t start, std::int32_t end) {
-    const auto n = static_cast<std::int32_t>(text_.size());
-    selStart_ = std::clamp(start, 0, n);
-    selEnd_ = std::clamp(end, selStart_, n);
-    Record("SetSelection " + std::to_string(selStart_) + "," + std::to_string(selEnd_ - selStart_));
-}
-
-void RecordingPeer::ReplaceSelection(const Text& text) {
-    text_.replace(static_cast<std::size_t>(selStart_),
-                  static_cast<std::size_t>(selEnd_ - selStart_), text);
-    selStart_ = selEnd_ = selStart_ + static_cast<std::int32_t>(text.size());
-    Record("ReplaceSelection " + text);
-}
-
-void RecordingPeer::NativeKey(std::int32_t key, char ch) {
-    if (init_.kind != Kind::Edit || S().readOnly)
+void HeadlessBackend::Peer::NativeKey(std::int32_t key, char ch) {
+    if (init_.kind != Kind::Edit || init_.state->readOnly)
         return;
-    const auto pos = static_cast<std::size_t>(selStart_);
-    const auto len = static_cast<std::size_t>(selEnd_ - selStart_);
+    std::int32_t start = selStart_, end = selEnd_;
     if (ch == '\b' || (ch == 0 && key == vk::Delete)) {
-        if (len > 0) {
-            text_.erase(pos, len);
-        } else if (ch == '\b' && pos > 0) {
-            text_.erase(pos - 1, 1);
-            --selStart_;
-        } else if (ch == 0 && pos < text_.size()) {
-            text_.erase(pos, 1);
-        } else {
+        if (start == end) // no selection: the character before the caret, or after it
+            ch == '\b' ? --start : ++end;
+        if (start < 0 || end > static_cast<std::int32_t>(text_.size()))
             return;
-        }
+        Replace(start, end, {});
     } else if (static_cast<unsigned char>(ch) >= 32) {
-        text_.replace(pos, len, 1, ch);
-        ++selStart_;
+        Replace(start, end, Text(1, ch));
     } else {
         return;
     }
-    selEnd_ = selStart_;
     Record("Typed " + text_);
     Events().TextEdited();
+}
+
+std::unique_ptr<peer::ControlPeer> HeadlessBackend::NewPeer(const peer::PeerInit& init) {
+    return std::make_unique<Peer>(*this, init);
+}
+
+model::ModelBackend& HeadlessBackend::Model() {
+    return model::ModelBackend::Get();
+}
+
+HeadlessBackend::Peer* HeadlessBackend::PeerOf(const Control& c) {
+    return c.Alive() ? static_cast<Peer*>(Model().PeerOf(c)) : nullptr;
+}
+
+peer::Events* HeadlessBackend::EventsOf(const Control& c) {
+    Peer* p = PeerOf(c);
+    return p ? &p->Events() : nullptr;
+}
+
+void HeadlessBackend::NativeKey(Control& target, const peer::KeyLeft& left) {
+    if (Peer* p = left.own ? PeerOf(target) : nullptr)
+        p->NativeKey(left.key, left.ch);
 }
 
 namespace {
 
 class RecordingTip final : public peer::TipPeer {
   public:
-    explicit RecordingTip(RecordingPlatform& p) : p_(p) {}
+    explicit RecordingTip(std::vector<std::string>& log) : log_(log) {}
     void Show(const Rect& bounds, const std::vector<Text>& lines, const FontSpec&, Color, Color,
               std::int32_t) override {
         Text all;
         for (const Text& line : lines)
             all += (all.empty() ? "" : " ") + line;
-        p_.Record("Tip ShowAt " + std::to_string(bounds.left) + "," + std::to_string(bounds.top) +
-                  " " + all);
+        log_.push_back("Tip ShowAt " + std::to_string(bounds.left) + "," +
+                       std::to_string(bounds.top) + " " + all);
     }
-    void Hide() override { p_.Record("Tip Hide"); }
+    void Hide() override { log_.push_back("Tip Hide"); }
 
   private:
-    RecordingPlatform& p_;
+    std::vector<std::string>& log_;
 };
 
 class RecordingBitmap final : public Bitmap {
@@ -255,98 +268,80 @@ class RecordingBitmap final : public Bitmap {
 // ---------------------------------------------------------------------------
 // Platform
 
-std::unique_ptr<peer::ControlPeer> RecordingPlatform::NewPeer(const peer::PeerInit& init) {
-    return std::make_unique<RecordingPeer>(*this, init);
+HeadlessBackend& HeadlessBackend::Get() {
+    static HeadlessBackend platform;
+    return platform;
 }
 
-std::unique_ptr<peer::TipPeer> RecordingPlatform::NewTip() {
-    return std::make_unique<RecordingTip>(*this);
+std::unique_ptr<peer::TipPeer> HeadlessBackend::NewTip() {
+    return std::make_unique<RecordingTip>(r_.log);
 }
 
-std::unique_ptr<Bitmap> RecordingPlatform::NewBitmap() {
+std::unique_ptr<Bitmap> HeadlessBackend::NewBitmap() {
     return std::make_unique<RecordingBitmap>();
 }
 
-void RecordingPlatform::Pump(bool) {
-    if (actions_.empty()) {
+void HeadlessBackend::Pump(bool) {
+    if (r_.actions.empty()) {
         CreateBackend().App().Quit();
         return;
     }
-    auto action = std::move(actions_.front());
-    actions_.pop_front();
+    auto action = std::move(r_.actions.front());
+    r_.actions.pop_front();
     action();
 }
 
-std::uintptr_t RecordingPlatform::StartTimer(std::int32_t ms, std::function<void()> due) {
-    timers_.push_back({nextTimer_, now_ + std::max(0, ms), std::move(due)});
+std::uintptr_t HeadlessBackend::StartTimer(std::int32_t ms, std::function<void()> due) {
+    r_.timers.push_back({nextTimer_, r_.now + std::max(0, ms), std::move(due)});
     return nextTimer_++;
 }
 
-void RecordingPlatform::StopTimer(std::uintptr_t timer) {
-    std::erase_if(timers_, [timer](const TimerSlot& t) { return t.id == timer; });
+void HeadlessBackend::StopTimer(std::uintptr_t timer) {
+    std::erase_if(r_.timers, [timer](const Recorded::TimerSlot& t) { return t.id == timer; });
 }
 
-void RecordingPlatform::AdvanceTime(std::int32_t ms) {
-    const std::int64_t target = now_ + std::max(0, ms);
+void HeadlessBackend::AdvanceTime(std::int32_t ms) {
+    const std::int64_t target = r_.now + std::max(0, ms);
     for (;;) {
-        auto next = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it)
-            if (it->due <= target && (next == timers_.end() || it->due < next->due))
+        auto next = r_.timers.end();
+        for (auto it = r_.timers.begin(); it != r_.timers.end(); ++it)
+            if (it->due <= target && (next == r_.timers.end() || it->due < next->due))
                 next = it;
-        if (next == timers_.end())
+        if (next == r_.timers.end())
             break;
-        now_ = next->due;
+        r_.now = next->due;
         auto fn = std::move(next->fn);
-        timers_.erase(next);
+        r_.timers.erase(next);
         fn();
     }
-    now_ = target;
+    r_.now = target;
 }
 
-void RecordingPlatform::ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) {
+void HeadlessBackend::ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) {
     MessageBoxRecord r{text, caption.empty() ? Text("Error") : caption, icon};
-    boxes_.push_back(r);
+    r_.boxes.push_back(r);
     Record("MessageBox " + r.caption + ": " + text);
-    if (onBox_)
-        onBox_(r);
+    if (r_.onBox)
+        r_.onBox(r);
 }
 
-std::int32_t RecordingPlatform::ScreenDpiY() {
-    ++dpiQueries_;
-    return dpi_;
+std::int32_t HeadlessBackend::ScreenDpiY() {
+    ++r_.dpiQueries;
+    return r_.dpi;
 }
 
-void RecordingPlatform::MeasureText(const FontSpec& font, const Text& text, std::int32_t& w,
-                                    std::int32_t& h) const {
+void HeadlessBackend::MeasureText(const FontSpec& font, const Text& text, std::int32_t& w,
+                                  std::int32_t& h) const {
     w = TextWidth(font, text);
     h = LineHeight(font);
 }
 
-void RecordingPlatform::SetAppIcon(const Pixels& icon) {
+void HeadlessBackend::SetAppIcon(const Pixels& icon) {
     Record("App SetIcon " + Size(icon.width, icon.height));
-}
-
-void RecordingPlatform::Reset() {
-    caps_ = {};
-    activatesOnShow_ = false;
-    nativeHandles_ = false;
-    windowFrame_ = {};
-    onApply_ = nullptr;
-    log_.clear();
-    realized_.clear();
-    boxes_.clear();
-    onBox_ = nullptr;
-    actions_.clear();
-    timers_.clear();
-    now_ = 0;
-    dpi_ = 96;
-    dpiQueries_ = 0;
-    pointerX_ = pointerY_ = 0;
 }
 
 } // namespace tk::headless
 
 tk::peer::Platform& tk::peer::CreatePlatform() {
-    static tk::headless::RecordingPlatform platform;
-    return platform;
+    return tk::headless::HeadlessBackend::Get();
 }
