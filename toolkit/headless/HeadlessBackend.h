@@ -109,41 +109,44 @@ class HeadlessBackend final : public peer::Platform {
     // --- the user and the system, reported as a platform does. Outside
     // Application::Run an exception from a handler goes to the exception
     // handler or, without one, to the caller.
-    void Click(Control& c);
-    void MouseDown(Control& c, const MouseData& m);
-    void MouseUp(Control& c, const MouseData& m);
-    void MouseMove(Control& c, const MouseData& m);
-    void MouseWheel(Control& c, const MouseData& m);
-    void DblClick(Control& c, const MouseData& m);
-    void MouseEnter(Control& c);
-    void MouseLeave(Control& c);
+    void Click(Control& c) { Report(c, &peer::Events::Clicked); }
+    void MouseDown(Control& c, const MouseData& m) { Report(c, &peer::Events::MouseDown, m); }
+    void MouseUp(Control& c, const MouseData& m) { Report(c, &peer::Events::MouseUp, m); }
+    void MouseMove(Control& c, const MouseData& m) { Report(c, &peer::Events::MouseMove, m); }
+    void MouseWheel(Control& c, const MouseData& m) { Report(c, &peer::Events::MouseWheel, m); }
+    void DblClick(Control& c, const MouseData& m) { Report(c, &peer::Events::MouseDblClick, m); }
+    void MouseEnter(Control& c) { Report(c, &peer::Events::MouseEnter); }
+    void MouseLeave(Control& c) { Report(c, &peer::Events::MouseLeave); }
     // One key press on `target` (focused first if it should take the focus):
     // the model's key route, then the native edit's handling of what is left
     // (it inserts the character, deletes on backspace 8 and on Delete).
     void PressKey(Control& target, std::int32_t key, char ch = 0, std::uint32_t shift = 0);
-    void KeyUp(Control& target, std::int32_t key, std::uint32_t shift = 0);
+    void KeyUp(Control& target, std::int32_t key, std::uint32_t shift = 0) {
+        Report(target, &peer::Events::KeyUp, key, shift);
+    }
     // The same press as a loop that brings the character after the key
     // reports it (KeyPressed, then CharTyped unless the key was taken; a
     // character without a key code comes alone).
     void PressKeyThenChar(Control& target, std::int32_t key, char ch = 0, std::uint32_t shift = 0);
     // The user pastes text into an edit box (already one line of 1251 text).
-    void Paste(Control& target, const Text& text);
+    void Paste(Control& target, const Text& text) { Report(target, &peer::Events::Pasted, text); }
     // The window manager or the user's drag places the control; answers the
     // bounds the model wants instead.
     Rect PlaceByPlatform(Control& c, const Rect& want);
     // PressKey for each byte: letters give their upper-case key code, digits
-    // theirs, ',' '-' '.' their Windows OEM codes, anything else vk::Packet.
+    // theirs, ',' '-' '.' their Windows OEM codes; anything else comes without
+    // a key code, which handlers see as vk::Packet.
     void Type(Control& target, const Text& text);
     // The user closes the window (close button, Alt+F4). Answers whether it closed.
     bool RequestClose(Window& w);
-    void Activate(Window& w, bool active);
+    void Activate(Window& w, bool active) { Report(w, &peer::Events::Activated, active, false); }
     // The platform gave the window itself the keyboard focus.
-    void FocusWindow(Window& w);
+    void FocusWindow(Window& w) { Report(w, &peer::Events::FocusIn); }
     // The window manager names a new frame for every window (after the show).
     void ChangeWindowFrame(Window& w, const Rect& insets);
     // The system asks whether the session may end, then ends it.
     bool SessionEnding(Window& w);
-    void SessionEnded(Window& w);
+    void SessionEnded(Window& w) { Report(w, &peer::Events::SessionEnded); }
     // Paints the control as the system would, on a fresh recording canvas.
     std::vector<PaintOp> Paint(Control& c);
     // Moves the virtual clock on, running due timers in order.
@@ -184,6 +187,12 @@ class HeadlessBackend final : public peer::Platform {
     static Peer* PeerOf(const Control& c);
     // The model's side of a live control, which its peer reports to.
     static peer::Events* EventsOf(const Control& c);
+    // One report of the platform about a control, while it lives.
+    template <class... Params, class... Args>
+    static void Report(Control& c, void (peer::Events::*event)(Params...), Args&&... args) {
+        if (peer::Events* e = EventsOf(c))
+            (e->*event)(std::forward<Args>(args)...);
+    }
     // A key goes to the focused control: the target is offered the focus
     // first, as the user's click into it would (the model decides whether it
     // takes it). Answers the target's events, none if it is gone meanwhile.

@@ -66,39 +66,6 @@ bool HeadlessBackend::QuitRequested() const {
     return Model().QuitRequested();
 }
 
-void HeadlessBackend::Click(Control& c) {
-    if (auto* e = EventsOf(c))
-        e->Clicked();
-}
-void HeadlessBackend::MouseDown(Control& c, const MouseData& m) {
-    if (auto* e = EventsOf(c))
-        e->MouseDown(m);
-}
-void HeadlessBackend::MouseUp(Control& c, const MouseData& m) {
-    if (auto* e = EventsOf(c))
-        e->MouseUp(m);
-}
-void HeadlessBackend::MouseMove(Control& c, const MouseData& m) {
-    if (auto* e = EventsOf(c))
-        e->MouseMove(m);
-}
-void HeadlessBackend::MouseWheel(Control& c, const MouseData& m) {
-    if (auto* e = EventsOf(c))
-        e->MouseWheel(m);
-}
-void HeadlessBackend::DblClick(Control& c, const MouseData& m) {
-    if (auto* e = EventsOf(c))
-        e->MouseDblClick(m);
-}
-void HeadlessBackend::MouseEnter(Control& c) {
-    if (auto* e = EventsOf(c))
-        e->MouseEnter();
-}
-void HeadlessBackend::MouseLeave(Control& c) {
-    if (auto* e = EventsOf(c))
-        e->MouseLeave();
-}
-
 peer::Events* HeadlessBackend::FocusFirst(Control& target) {
     peer::Events* e = EventsOf(target);
     if (e && target.GetKind() != Kind::Window) // the window's own focus is FocusWindow
@@ -127,16 +94,6 @@ void HeadlessBackend::PressKeyThenChar(Control& target, std::int32_t key, char c
     }
 }
 
-void HeadlessBackend::KeyUp(Control& target, std::int32_t key, std::uint32_t shift) {
-    if (auto* e = EventsOf(target))
-        e->KeyUp(key, shift);
-}
-
-void HeadlessBackend::Paste(Control& target, const Text& text) {
-    if (auto* e = EventsOf(target))
-        e->Pasted(text);
-}
-
 Rect HeadlessBackend::PlaceByPlatform(Control& c, const Rect& want) {
     auto* e = EventsOf(c);
     return e ? e->PlacedByPlatform(want) : c.Bounds();
@@ -145,7 +102,7 @@ Rect HeadlessBackend::PlaceByPlatform(Control& c, const Rect& want) {
 void HeadlessBackend::Type(Control& target, const Text& text) {
     for (char ch : text) {
         const auto u = static_cast<unsigned char>(ch);
-        std::int32_t key = 0;
+        std::int32_t key = 0; // none on a Latin keyboard: the model reports vk::Packet
         if (u < 128 && std::isalpha(u))
             key = std::toupper(u);
         else if (u < 128 && std::isdigit(u))
@@ -160,8 +117,6 @@ void HeadlessBackend::Type(Control& target, const Text& text) {
             key = 189;
         else if (ch == '.')
             key = 190;
-        else
-            key = vk::Packet; // no key of its own on a Latin keyboard
         PressKey(target, key, ch, 0);
     }
 }
@@ -174,20 +129,9 @@ bool HeadlessBackend::RequestClose(Window& w) {
     return static_cast<model::MWindow&>(w).Closed();
 }
 
-void HeadlessBackend::Activate(Window& w, bool active) {
-    if (auto* e = EventsOf(w))
-        e->Activated(active, false);
-}
-
-void HeadlessBackend::FocusWindow(Window& w) {
-    if (auto* e = EventsOf(w))
-        e->FocusIn();
-}
-
 void HeadlessBackend::ChangeWindowFrame(Window& w, const Rect& insets) {
     r_.windowFrame = insets;
-    if (auto* e = EventsOf(w))
-        e->InsetsChanged();
+    Report(w, &peer::Events::InsetsChanged);
 }
 
 bool HeadlessBackend::SessionEnding(Window& w) {
@@ -195,15 +139,9 @@ bool HeadlessBackend::SessionEnding(Window& w) {
     return e ? e->SessionEnding() : true;
 }
 
-void HeadlessBackend::SessionEnded(Window& w) {
-    if (auto* e = EventsOf(w))
-        e->SessionEnded();
-}
-
 std::vector<PaintOp> HeadlessBackend::Paint(Control& c) {
     RecordingCanvas canvas(c.ClientWidth(), c.ClientHeight());
-    if (auto* e = EventsOf(c))
-        e->Paint(canvas);
+    Report(c, &peer::Events::Paint, canvas);
     return canvas.Ops();
 }
 
