@@ -9,6 +9,7 @@
 #pragma once
 
 #include "toolkit/Toolkit.h"
+#include "toolkit/model/ModelBackend.h"
 #include "toolkit/peer/Peer.h"
 
 #include <cstdint>
@@ -19,10 +20,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace tk::model {
-class ModelBackend;
-}
 
 namespace tk::headless {
 
@@ -63,13 +60,13 @@ class HeadlessBackend final : public peer::Platform {
     // the records and the settings are dropped.
     void Reset();
     // Every control ever created and not dropped by Reset, in creation order.
-    std::vector<Control*> AllControls() const;
+    std::vector<Control*> AllControls() const { return Model().AllControls(); }
     // What the program asked of the platform, one line each, such as
     // "Edit#3 SetText 12,5" or "Window#1 SetVisible 1" (texts shown as bytes).
     const std::vector<std::string>& Log() const { return r_.log; }
     void ClearLog() { r_.log.clear(); }
     // The number used in the log.
-    int IdOf(const Control& c) const;
+    int IdOf(const Control& c) const { return static_cast<int>(Model().IdOf(c)); }
     // The screen's pixels per inch answered by ScreenDpiY (96 at start; 0
     // imitates a screen that cannot be asked) and how often it was asked.
     void SetDpi(std::int32_t dpi) { r_.dpi = dpi; }
@@ -82,10 +79,10 @@ class HeadlessBackend final : public peer::Platform {
     // Whether the native window of a control was created (GetHandle, CreateStep).
     bool Created(const Control& c) const;
     // The control whose native window a pointer capture holds, if any.
-    Control* Captured() const;
+    Control* Captured() const { return Model().Captured(); }
     void SetPointer(std::int32_t x, std::int32_t y) { r_.pointerX = x, r_.pointerY = y; }
     // Whether the loop was told to end (the main window closed, Quit).
-    bool QuitRequested() const;
+    bool QuitRequested() const { return Model().QuitRequested(); }
 
     // --- how this platform's native widgets behave
     // Whether the recording edit box claims the editing rules as its own
@@ -181,7 +178,7 @@ class HeadlessBackend final : public peer::Platform {
     void SetAppIcon(const Pixels& icon) override;
 
     void Record(const std::string& line) { r_.log.push_back(line); }
-    static model::ModelBackend& Model();
+    static model::ModelBackend& Model() { return model::ModelBackend::Get(); }
     // The native side of a live control; none once it is gone, as no
     // platform reports on a destroyed control.
     static Peer* PeerOf(const Control& c);

@@ -46,24 +46,8 @@ void HeadlessBackend::Reset() {
     r_ = {};
 }
 
-std::vector<Control*> HeadlessBackend::AllControls() const {
-    return Model().AllControls();
-}
-
-int HeadlessBackend::IdOf(const Control& c) const {
-    return static_cast<int>(Model().IdOf(c));
-}
-
 bool HeadlessBackend::Created(const Control& c) const {
     return model::ModelOf(c).Created();
-}
-
-Control* HeadlessBackend::Captured() const {
-    return Model().Captured();
-}
-
-bool HeadlessBackend::QuitRequested() const {
-    return Model().QuitRequested();
 }
 
 peer::Events* HeadlessBackend::FocusFirst(Control& target) {

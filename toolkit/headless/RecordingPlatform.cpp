@@ -3,8 +3,6 @@
 // the metrics.
 #include "toolkit/headless/HeadlessBackend.h"
 
-#include "toolkit/model/ModelBackend.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -209,10 +207,6 @@ void HeadlessBackend::Peer::NativeKey(std::int32_t key, char ch) {
 
 std::unique_ptr<peer::ControlPeer> HeadlessBackend::NewPeer(const peer::PeerInit& init) {
     return std::make_unique<Peer>(*this, init);
-}
-
-model::ModelBackend& HeadlessBackend::Model() {
-    return model::ModelBackend::Get();
 }
 
 HeadlessBackend::Peer* HeadlessBackend::PeerOf(const Control& c) {
