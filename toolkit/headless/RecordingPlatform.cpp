@@ -191,8 +191,10 @@ void HeadlessBackend::Peer::NativeKey(std::int32_t key, char ch) {
         return;
     std::int32_t start = selStart_, end = selEnd_;
     if (ch == '\b' || (ch == 0 && key == vk::Delete)) {
-        if (start == end) // no selection: the character before the caret, or after it
-            ch == '\b' ? --start : ++end;
+        if (start == end && ch == '\b') // no selection: the character before the caret
+            --start;
+        else if (start == end) // or, on Delete, after it
+            ++end;
         if (start < 0 || end > static_cast<std::int32_t>(text_.size()))
             return;
         Replace(start, end, {});
@@ -296,12 +298,10 @@ void HeadlessBackend::StopTimer(std::uintptr_t timer) {
 
 void HeadlessBackend::AdvanceTime(std::int32_t ms) {
     const std::int64_t target = r_.now + std::max(0, ms);
-    for (;;) {
-        auto next = r_.timers.end();
-        for (auto it = r_.timers.begin(); it != r_.timers.end(); ++it)
-            if (it->due <= target && (next == r_.timers.end() || it->due < next->due))
-                next = it;
-        if (next == r_.timers.end())
+    for (;;) { // the earliest due first; of timers due together, the first started
+        auto next = std::min_element(r_.timers.begin(), r_.timers.end(),
+                                     [](const auto& a, const auto& b) { return a.due < b.due; });
+        if (next == r_.timers.end() || next->due > target)
             break;
         r_.now = next->due;
         auto fn = std::move(next->fn);
