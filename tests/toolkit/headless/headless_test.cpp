@@ -400,6 +400,29 @@ TEST_F(TabStopsOnStatics, AStaticFirstInTabOrderIsPassedOverAtTheFirstShow) {
     EXPECT_TRUE(first->Focused());
 }
 
+// A key pressed on a control offers it the focus, as the user's click into it
+// would; the model gives it only to one that can take it.
+TEST_F(Headless, AKeyPressFocusesOnlyAControlThatTakesTheFocus) {
+    tk::Edit* had = toolkit.NewEdit(*w, false, false);
+    tk::Edit* other = toolkit.NewEdit(*w, false, false);
+    tk::Edit* off = toolkit.NewEdit(*w, false, false);
+    off->SetEnabled(false);
+    tk::Button* btn = toolkit.NewButton(*w, "OK");
+    tk::Label* label = toolkit.NewLabel(*w, "caption");
+    tk::PaintBox* picture = toolkit.NewPaintBox(*w);
+    w->SetVisible(true);
+    struct Row {
+        tk::Control* pressed;
+        bool takes;
+    } rows[] = {{other, true}, {btn, true}, {off, false}, {label, false}, {picture, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(b.IdOf(*r.pressed));
+        had->SetFocus();
+        b.PressKey(*r.pressed, tk::vk::Right);
+        EXPECT_EQ(toolkit.FocusedControl(), r.takes ? r.pressed : had);
+    }
+}
+
 TEST_F(Headless, CharactersWithoutAKeyOfTheirOwnStillReachTheBox) {
     tk::Edit* e = toolkit.NewEdit(*w, false, false);
     std::vector<std::int32_t> keys;
