@@ -351,6 +351,7 @@ mergeInto(LibraryManager.library, {
     RectDom.els[id] = el;
     RectDom.kinds[id] = kind;
     el.rectId = id;
+    el.rectRead = null; // the new control has read nothing yet
     if (!RectDom.listening) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
@@ -388,10 +389,14 @@ mergeInto(LibraryManager.library, {
     }
   },
   rectdom_get_value: function(id) {
-    var el = RectDom.els[id];
+    var el = RectDom.els[id], v = el ? el.value : '';
+    // The program keeps what it last read: a value it has (a 10 MB paste
+    // read on its change, then on each press) does not cross again.
+    if (el && el.rectRead === v) return 0;
+    if (el) el.rectRead = v;
     // The browser's own encoder: a pasted 10 MB took the runtime's
     // character loop a fifth of a second.
-    var bytes = new TextEncoder().encode(el ? el.value : '');
+    var bytes = new TextEncoder().encode(v);
     var p = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, p);
     HEAPU8[p + bytes.length] = 0;
