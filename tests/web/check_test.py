@@ -204,6 +204,7 @@ class SupplyCheckTest(BrowserTest):
             ("10 MB", "12." + "0" * (10 * 1000 * 1000 - 3), None, "128"),
             ("line breaks in a large paste", "12\r\n" + " " * 70000 + "\n", "12" + " " * 70000,
              "Рассчитано"),
+            ("a large paste beyond ASCII", "12" + " " * 70000 + "В", None, "Рассчитано"),
             ("a small paste", "12", "12", "Рассчитано"),
         ]
         for name, text, held, state in cases:
