@@ -204,6 +204,7 @@ class SupplyCheckTest(BrowserTest):
             ("10 MB", "12." + "0" * (10 * 1000 * 1000 - 3), None, "128"),
             ("line breaks in a large paste", "12\r\n" + " " * 70000 + "\n", "12" + " " * 70000,
              "Рассчитано"),
+            ("a large paste beyond ASCII", "12" + " " * 70000 + "В", None, "Рассчитано"),
             ("a small paste", "12", "12", "Рассчитано"),
         ]
         for name, text, held, state in cases:
@@ -219,6 +220,45 @@ class SupplyCheckTest(BrowserTest):
                 self.assertEqual(self.page.outputs(), ["18", "1.45", "5307.85562632696", "15.6"])
                 self.assertIn(state, self.page.state())
         self.assertEqual([], [e for e in self.page.d.get_log("browser") if e["level"] == "SEVERE"])
+
+    def test_keys_after_a_large_paste_work_on_the_whole_text(self):
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+
+        size = 10 * 1000 * 1000
+        self.page.enter_inputs(["1", "5", "50", "1"])
+        self.page.after(self.page.press)
+        self.paste("EditVoltage", "12." + "0" * (size - 3))
+        box = self.page.element("EditVoltage")
+        wait_for(lambda: self.page.js("return arguments[0].value.length;", box) == size, 60,
+                 "the paste")
+        # The caret right after the pasted text, nothing selected.
+        self.assertEqual(self.page.js("return [arguments[0].selectionStart,"
+                                      " arguments[0].selectionEnd];", box), [size, size])
+        # keys (on an action chain), what the box then starts and ends with, its length, U's result
+        cases = [
+            ("pressed as pasted", None, "12.00", "000", size, "18"),
+            # One edit that keeps the length: the press must not answer the text it read before.
+            ("Home, Shift+Right, then a digit over it",
+             lambda a: a.send_keys(Keys.HOME).key_down(Keys.SHIFT).send_keys(Keys.RIGHT)
+             .key_up(Keys.SHIFT).send_keys("3"), "32.00", "000", size, "48"),
+            ("Delete at the start", lambda a: a.send_keys(Keys.HOME, Keys.DELETE), "2.000", "000",
+             size - 1, "3"),
+            ("End, then a digit", lambda a: a.send_keys(Keys.END, "5"), "2.000", "005", size, "3"),
+            ("the whole text selected and typed over",
+             lambda a: a.key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).send_keys("7"),
+             "7", "7", 1, "10.5"),
+        ]
+        for name, keys, head, tail, length, result in cases:
+            with self.subTest(name):
+                self.page.js("arguments[0].focus();", box)
+                if keys:
+                    keys(ActionChains(self.page.d)).perform()
+                wait_for(lambda: self.page.js("var v = arguments[0].value; return [v.length,"
+                                              " v.slice(0, 5), v.slice(-3)];", box)
+                         == [length, head, tail], 60, "the keys in the box")
+                self.page.after(self.page.press)
+                self.assertEqual(self.page.outputs()[0], result)
 
 
 if __name__ == "__main__":

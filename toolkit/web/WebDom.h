@@ -20,7 +20,8 @@ void rectdom_create(int id, int kind, int parent) noexcept;
 void rectdom_remove(int id) noexcept;
 void rectdom_place(int id, int x, int y, int w, int h) noexcept;
 void rectdom_set_text(int id, const char* utf8) noexcept;
-// The edit's current value; the caller frees it.
+// The edit's current value, which the caller frees; null when it is the
+// value this call last answered for the control.
 char* rectdom_get_value(int id) noexcept;
 void rectdom_set_visible(int id, int on) noexcept;
 void rectdom_set_enabled(int id, int on) noexcept;

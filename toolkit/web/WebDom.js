@@ -176,10 +176,26 @@ mergeInto(LibraryManager.library, {
       e.preventDefault();
       var v = el.value, from = Math.min(el.selectionStart, el.selectionEnd);
       var to = Math.max(el.selectionStart, el.selectionEnd);
-      el.value = v.slice(0, from) + text + v.slice(to);
+      el.value = RectDom.oneByte(el, v.slice(0, from) + text + v.slice(to));
       var at = el.value.length - (v.length - to);
       el.setSelectionRange(at, at);
       RectDom.on.input({target: el});
+    },
+    // The clipboard's text comes two bytes a character, and the browser lays
+    // such a value out more slowly than the same text held one byte a
+    // character: 10 MB of digits took a third of a second more. ASCII is
+    // made again from its UTF-8 bytes, which the runtime keeps one byte a
+    // character; those bytes are the program's next read of the box.
+    oneByte: function(el, text) {
+      var bytes = new TextEncoder().encode(text);
+      if (bytes.length === text.length) {
+        var parts = [];
+        for (var i = 0; i < bytes.length; i += 0x8000)
+          parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+        text = parts.join('');
+      }
+      el.rectUtf8 = {value: text, bytes: bytes};
+      return text;
     },
     // The end of the program's start in a page that came with its window:
     // what was typed into the boxes reaches the program as their change,
@@ -351,6 +367,7 @@ mergeInto(LibraryManager.library, {
     RectDom.els[id] = el;
     RectDom.kinds[id] = kind;
     el.rectId = id;
+    el.rectRead = el.rectUtf8 = null; // the new control has read nothing yet
     if (!RectDom.listening) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
@@ -388,10 +405,18 @@ mergeInto(LibraryManager.library, {
     }
   },
   rectdom_get_value: function(id) {
-    var el = RectDom.els[id];
+    var el = RectDom.els[id], v = el ? el.value : '';
+    // The program keeps what it last read: a value it has (a 10 MB paste
+    // read on its change, then on each press) does not cross again.
+    if (el && el.rectRead === v) return 0;
+    var made = el && el.rectUtf8;
+    if (el) {
+      el.rectRead = v;
+      el.rectUtf8 = null;
+    }
     // The browser's own encoder: a pasted 10 MB took the runtime's
     // character loop a fifth of a second.
-    var bytes = new TextEncoder().encode(el ? el.value : '');
+    var bytes = made && made.value === v ? made.bytes : new TextEncoder().encode(v);
     var p = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, p);
     HEAPU8[p + bytes.length] = 0;

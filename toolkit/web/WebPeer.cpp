@@ -205,9 +205,11 @@ Text WebPeer::ReadText() const {
     if (!alive_ || kind_ != Kind::Edit)
         return state_.text;
     char* v = rectdom_get_value(id_);
-    Text t = Utf8ToCp1251(v ? v : "");
+    if (!v)
+        return read_; // the value this peer read last
+    read_ = Utf8ToCp1251(v);
     std::free(v);
-    return t;
+    return read_;
 }
 
 void WebPeer::Selection(std::int32_t& start, std::int32_t& end) const {

@@ -90,6 +90,9 @@ class WebPeer final : public peer::ControlPeer {
     // As a new element is: shown unless a window, enabled, no edge, a plain text box.
     int pageVisible_ = kind_ == Kind::Window ? 0 : 1;
     int pageEnabled_ = 1, pageEdge_ = 0, pageFlags_ = 0, pageDefault_ = 0;
+    // An edit's value as last read from the page, which answers "the same"
+    // while the value is.
+    mutable Text read_;
 };
 
 } // namespace tk::web
