@@ -7,6 +7,32 @@
 
 namespace tk::win32 {
 
+bool Whole(const Pixels& px) {
+    return !px.Empty() && px.bgra.size() == static_cast<std::size_t>(px.width) * px.height * 4u;
+}
+
+HBITMAP MakeDib(const Pixels& px) {
+    if (!Whole(px))
+        return nullptr;
+    BITMAPV5HEADER h{};
+    h.bV5Size = sizeof h;
+    h.bV5Width = px.width;
+    h.bV5Height = -px.height; // top-down, as the pixels come
+    h.bV5Planes = 1;
+    h.bV5BitCount = 32;
+    h.bV5Compression = BI_BITFIELDS;
+    h.bV5RedMask = 0x00FF0000;
+    h.bV5GreenMask = 0x0000FF00;
+    h.bV5BlueMask = 0x000000FF;
+    h.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
+    if (dib && bits)
+        std::memcpy(bits, px.bgra.data(), px.bgra.size());
+    return dib;
+}
+
 namespace {
 
 // The pixels and the device-independent bitmap made from them on first use.
@@ -15,29 +41,16 @@ class Win32Bitmap final : public Bitmap {
     ~Win32Bitmap() override { Clear(); }
     void TakePixels(Pixels pixels) override {
         Clear();
-        if (pixels.Empty() ||
-            pixels.bgra.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4u)
-            return;
-        px_ = std::move(pixels);
+        if (Whole(pixels))
+            px_ = std::move(pixels);
     }
     bool Empty() const override { return px_.Empty(); }
     std::int32_t Width() const override { return px_.width; }
     std::int32_t Height() const override { return px_.height; }
 
     HBITMAP Native() const {
-        if (native_ || px_.Empty())
-            return native_;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = px_.width;
-        bi.bmiHeader.biHeight = -px_.height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        native_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (native_ && bits)
-            std::memcpy(bits, px_.bgra.data(), px_.bgra.size());
+        if (!native_)
+            native_ = MakeDib(px_);
         return native_;
     }
 

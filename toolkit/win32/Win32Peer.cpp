@@ -39,9 +39,7 @@ MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
 NativePeer::~NativePeer() {
     for (Frame* f = frame_; f; f = f->prev)
         f->gone = true;
-    dead_ = true;
-    if (hwnd_)
-        DestroyWindow(hwnd_);
+    Destroy();
 }
 
 DWORD NativePeer::WantedStyle() const {
@@ -52,7 +50,7 @@ DWORD NativePeer::WantedStyle() const {
     return WS_CHILD | (S().style & ~mask & ~kStateBits) | bits;
 }
 
-void NativePeer::CreateNative(const wchar_t* cls, bool systemClass) {
+void NativePeer::CreateNative(const wchar_t* cls) {
     const bool child = init_.kind != Kind::Window;
     HWND parent = nullptr;
     if (auto* p = static_cast<const NativePeer*>(child ? init_.parent : init_.owner))
@@ -78,19 +76,19 @@ void NativePeer::CreateNative(const wchar_t* cls, bool systemClass) {
         dead_ = true;
         return;
     }
-    if (systemClass) {
+    // A window of our own classes met the trampoline at WM_NCCREATE; one of
+    // a system class ("EDIT", ...) is subclassed now, its own procedure kept.
+    if (!From(hwnd_)) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         prevProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Trampoline)));
     }
     const std::uint32_t rest = peer::aspect::Font | peer::aspect::Cursor | peer::aspect::EditFlags |
                                peer::aspect::Icon | peer::aspect::Alpha;
-    if (hold) {
-        pending_ = rest | peer::aspect::Visible;
-        const_cast<NativePeer*>(top)->Hold(*this);
-    } else {
+    if (hold)
+        Note(rest | peer::aspect::Visible);
+    else
         ApplyNow(rest);
-    }
 }
 
 NativePeer* NativePeer::Top() const {
@@ -125,13 +123,16 @@ void NativePeer::Apply(std::uint32_t aspects) {
     }
     if (!aspects)
         return;
-    if (Held()) {
-        if (!pending_)
-            Top()->Hold(*this);
-        pending_ |= aspects;
-        return;
-    }
-    ApplyNow(aspects);
+    if (Held())
+        Note(aspects);
+    else
+        ApplyNow(aspects);
+}
+
+void NativePeer::Note(std::uint32_t aspects) {
+    if (!pending_)
+        Top()->Hold(*this);
+    pending_ |= aspects;
 }
 
 void NativePeer::HandOver() {
@@ -169,8 +170,6 @@ void NativePeer::ApplyNow(std::uint32_t a) {
         ApplyKind(a);
         if ((a & as::Enabled) && (IsWindowEnabled(hwnd_) != FALSE) != S().enabled)
             EnableWindow(hwnd_, S().enabled);
-        if (a & as::Cursor)
-            cursor_ = S().cursor ? LoadCursorW(nullptr, MAKEINTRESOURCEW(S().cursor)) : nullptr;
 
         if (frame || (a & (as::Place | as::Visible | kRaise)))
             Place(a, frame);
@@ -235,9 +234,7 @@ void NativePeer::Raise() {
         return;
     if (Held()) {
         raiseSeq_ = ThePlatform().NextRaise();
-        if (!pending_)
-            Top()->Hold(*this);
-        pending_ |= kRaise;
+        Note(kRaise);
         return;
     }
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
@@ -368,23 +365,25 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
         return CallDefault(msg, left.ch == ch ? wp : WideOf(left.ch), lp);
     }
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        Ev().MouseDown(MouseOf(msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 3, wp, lp));
-        break;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        Ev().MouseUp(MouseOf(msg == WM_LBUTTONUP ? 1 : msg == WM_RBUTTONUP ? 2 : 3, wp, lp));
-        break;
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        Ev().MouseDblClick(MouseOf(msg == WM_LBUTTONDBLCLK   ? 1
-                                   : msg == WM_RBUTTONDBLCLK ? 2
-                                                             : 3,
-                                   wp, lp));
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: {
+        // In threes, one per button (left, right, middle): down, up, double click.
+        const UINT n = msg - WM_LBUTTONDOWN;
+        const MouseData m = MouseOf(static_cast<int>(n / 3 + 1), wp, lp);
+        if (n % 3 == 0)
+            Ev().MouseDown(m);
+        else if (n % 3 == 1)
+            Ev().MouseUp(m);
+        else
+            Ev().MouseDblClick(m);
         break;
+    }
     case WM_MOUSEMOVE:
         if (!tracking_) {
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
@@ -418,9 +417,21 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGING:
         return PositionChanging(msg, wp, lp);
     case WM_SETCURSOR:
-        if (cursor_ && LOWORD(lp) == HTCLIENT) {
-            ::SetCursor(cursor_);
+        if (S().cursor && LOWORD(lp) == HTCLIENT) {
+            ::SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(S().cursor)));
             return TRUE;
+        }
+        break;
+    // Our own classes (no system procedure behind them): the model paints
+    // the whole client area, background included.
+    case WM_ERASEBKGND:
+        if (!prevProc_)
+            return 1;
+        break;
+    case WM_PAINT:
+        if (!prevProc_) {
+            PaintNow();
+            return 0;
         }
         break;
     case WM_COMMAND:

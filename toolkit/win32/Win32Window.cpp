@@ -5,7 +5,6 @@
 #include "toolkit/win32/Win32Peer.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,27 +14,9 @@ namespace {
 
 // A 32-bit icon with an all-opaque mask, made from the pixels.
 HICON MakeIcon(const Pixels& px) {
-    if (px.Empty() || px.bgra.size() != static_cast<std::size_t>(px.width) * px.height * 4u)
-        return nullptr;
-    BITMAPV5HEADER h{};
-    h.bV5Size = sizeof h;
-    h.bV5Width = px.width;
-    h.bV5Height = -px.height; // top-down, as the pixels come
-    h.bV5Planes = 1;
-    h.bV5BitCount = 32;
-    h.bV5Compression = BI_BITFIELDS;
-    h.bV5RedMask = 0x00FF0000;
-    h.bV5GreenMask = 0x0000FF00;
-    h.bV5BlueMask = 0x000000FF;
-    h.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC dc = GetDC(nullptr);
-    HBITMAP color =
-        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, dc);
+    HBITMAP color = MakeDib(px);
     if (!color)
         return nullptr;
-    std::memcpy(bits, px.bgra.data(), px.bgra.size());
     HBITMAP mask = CreateBitmap(px.width, px.height, 1, 1, nullptr);
     ICONINFO ii{};
     ii.fIcon = TRUE;
@@ -49,9 +30,7 @@ HICON MakeIcon(const Pixels& px) {
 
 class WindowPeer final : public NativePeer {
   public:
-    explicit WindowPeer(const peer::PeerInit& init) : NativePeer(init) {
-        CreateNative(kWindowClass, false);
-    }
+    using NativePeer::NativePeer;
     ~WindowPeer() override {
         if (icon_)
             DestroyIcon(icon_);
@@ -100,8 +79,7 @@ class WindowPeer final : public NativePeer {
                     DestroyIcon(icon_);
                 icon_ = made;
             }
-        if ((a & (peer::aspect::Alpha | peer::aspect::Edge)) &&
-            (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+        if ((a & (peer::aspect::Alpha | peer::aspect::Edge)) && S().layered) {
             // Looked up at run time: systems before layered windows lack it.
             using SetAttrs = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
             static const auto proc = reinterpret_cast<SetAttrs>(reinterpret_cast<void*>(
@@ -113,12 +91,6 @@ class WindowPeer final : public NativePeer {
 
     bool Process(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
         switch (msg) {
-        case WM_ERASEBKGND:
-            result = 1; // the paint fills the background
-            return true;
-        case WM_PAINT:
-            PaintNow();
-            return true;
         case WM_SHOWWINDOW:
             // Shown by the system rather than by the model.
             if (wp)
@@ -165,7 +137,7 @@ class WindowPeer final : public NativePeer {
 } // namespace
 
 std::unique_ptr<NativePeer> MakeWindowPeer(const peer::PeerInit& init) {
-    return std::make_unique<WindowPeer>(init);
+    return NativePeer::Make<WindowPeer>(init, kWindowClass);
 }
 
 } // namespace tk::win32
