@@ -62,7 +62,7 @@ void NativePeer::CreateNative(const wchar_t* cls) {
     const NativePeer* top = nullptr;
     if (child && parent)
         top = From(GetAncestor(parent, GA_ROOT));
-    const bool hold = top && top->Holds();
+    const bool hold = top && top->holding_;
     if (child && S().visible && !hold)
         style |= WS_VISIBLE;
     const std::wstring text = Wide(S().text);
@@ -99,7 +99,7 @@ NativePeer* NativePeer::Top() const {
 
 bool NativePeer::Held() const {
     const NativePeer* top = Top();
-    return top && top->Holds();
+    return top && top->holding_;
 }
 
 Rect NativePeer::NativeBounds() const {
@@ -131,8 +131,25 @@ void NativePeer::Apply(std::uint32_t aspects) {
 
 void NativePeer::Note(std::uint32_t aspects) {
     if (!pending_)
-        Top()->Hold(*this);
+        Top()->held_.push_back(hwnd_);
     pending_ |= aspects;
+}
+
+void NativePeer::EndHold() {
+    if (!holding_)
+        return;
+    holding_ = false;
+    std::vector<NativePeer*> held;
+    for (HWND h : held_)
+        if (NativePeer* n = IsWindow(h) && IsChild(hwnd_, h) ? From(h) : nullptr)
+            held.push_back(n);
+    held_.clear();
+    // By raise number, equal ones as they came (a few dozen at most).
+    for (std::size_t i = 1; i < held.size(); ++i)
+        for (std::size_t j = i; j > 0 && held[j - 1]->raiseSeq_ > held[j]->raiseSeq_; --j)
+            std::swap(held[j - 1], held[j]);
+    for (NativePeer* n : held)
+        n->HandOver();
 }
 
 void NativePeer::HandOver() {
@@ -233,7 +250,8 @@ void NativePeer::Raise() {
     if (dead_ || !hwnd_)
         return;
     if (Held()) {
-        raiseSeq_ = ThePlatform().NextRaise();
+        static std::uint32_t raises = 0;
+        raiseSeq_ = ++raises;
         Note(kRaise);
         return;
     }
@@ -278,8 +296,7 @@ void NativePeer::PaintNow() {
     HDC dc = BeginPaint(h, &ps);
     RECT r{};
     GetClientRect(h, &r);
-    Win32Canvas canvas(dc, r.right, r.bottom);
-    Ev().Paint(canvas);
+    PaintOn(dc, r.right, r.bottom, Ev());
     EndPaint(h, &ps);
 }
 

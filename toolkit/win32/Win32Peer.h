@@ -30,7 +30,6 @@ namespace tk::win32 {
 // Texts and values at the Win32 boundary ----------------------------------------
 
 std::wstring Wide(const Text& text);
-Text Narrow(const wchar_t* text, std::size_t length);
 Text WindowText(HWND hwnd);
 // The ks:: shift state of the keyboard right now (Shift, Ctrl, Alt).
 std::uint32_t KeyShiftState();
@@ -69,28 +68,13 @@ inline constexpr wchar_t kPaintBoxClass[] = L"RectifierPaintBox";
 // through system frames.
 LRESULT CALLBACK Trampoline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-// A canvas over a device context, in client coordinates -------------------------
+// Drawing (Win32Canvas.cpp) ---------------------------------------------------------
 
-class Win32Canvas final : public peer::CanvasBase {
-  public:
-    Win32Canvas(HDC dc, std::int32_t width, std::int32_t height)
-        : CanvasBase(width, height), dc_(dc) {}
-    void FillRect(const Rect& r, Color color) override;
-    void SetStretchMode(int mode) override;
-    void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
-    void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
-
-  private:
-    HDC dc_;
-};
-
-std::unique_ptr<Bitmap> MakeWin32Bitmap();
-// Pixels that fill their size, four bytes each.
-bool Whole(const Pixels& px);
-// A 32-bit top-down device-independent bitmap of whole pixels (with their
-// alpha, for icons), none otherwise.
+// The model paints a client area of this size on the device context.
+void PaintOn(HDC dc, std::int32_t width, std::int32_t height, peer::Events& events);
+// A 32-bit top-down device-independent bitmap of the pixels (with their
+// alpha, for icons); none for pixels that do not fill their size.
 HBITMAP MakeDib(const Pixels& px);
-std::unique_ptr<peer::TipPeer> MakeWin32Tip();
 
 // The platform -----------------------------------------------------------------------
 
@@ -102,8 +86,8 @@ class Win32Platform final : public peer::Platform {
     std::string_view Name() const override { return "win32"; }
     peer::Capabilities Caps() const override { return {true}; }
     std::unique_ptr<peer::ControlPeer> NewPeer(const peer::PeerInit& init) override;
-    std::unique_ptr<peer::TipPeer> NewTip() override { return MakeWin32Tip(); }
-    std::unique_ptr<Bitmap> NewBitmap() override { return MakeWin32Bitmap(); }
+    std::unique_ptr<peer::TipPeer> NewTip() override; // Win32Tip.cpp
+    std::unique_ptr<Bitmap> NewBitmap() override;     // Win32Canvas.cpp
     void Pump(bool wait) override;
     void Wake() override;
     void SetDelivery(std::function<void()> deliver) override;
@@ -139,8 +123,6 @@ class Win32Platform final : public peer::Platform {
     // system's default frame handling has it; kept per pair, because the
     // system works it out slowly and the model asks at every client-area read.
     Rect FrameOf(DWORD style, DWORD exStyle);
-    // The next number of the order in which held children were raised.
-    std::uint32_t NextRaise() { return ++raises_; }
 
   private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
@@ -155,7 +137,6 @@ class Win32Platform final : public peer::Platform {
     Cache<LOGFONTW, HFONT> fonts_;
     Cache<std::uint64_t, Rect> frames_; // style words: the window style high, the extended low
     mutable HDC measureDc_ = nullptr;
-    std::uint32_t raises_ = 0;
     struct PendingTimer {
         UINT_PTR id;
         std::function<void()> due;
@@ -201,13 +182,9 @@ class NativePeer : public peer::ControlPeer {
         Frame* prev = nullptr;
     };
 
-    // -- held children (see above); only a top-level window holds
-    virtual bool Holds() const { return false; }
-    virtual void Hold(NativePeer& child) { (void)child; }
-    virtual void EndHold() {}
-    // Gives a held child everything noted so far.
-    void HandOver();
-    std::uint32_t RaiseSeq() const { return raiseSeq_; }
+    // A window's first show hands every held child over to its native
+    // window, those raised while held in the order they were raised.
+    void EndHold();
 
     explicit NativePeer(const peer::PeerInit& init) : init_(init) {}
     // A peer of kind P over a new native window of the class `cls`.
@@ -295,6 +272,8 @@ class NativePeer : public peer::ControlPeer {
     void ApplyNow(std::uint32_t aspects);
     // Notes aspects of a held child for its hand-over.
     void Note(std::uint32_t aspects);
+    // Gives a held child everything noted so far.
+    void HandOver();
     // WM_PAINT of our own classes: the model paints the client area.
     void PaintNow();
     void Place(std::uint32_t aspects, bool frame);
@@ -304,8 +283,11 @@ class NativePeer : public peer::ControlPeer {
     WNDPROC prevProc_ = nullptr;
     Frame* frame_ = nullptr;
     int applying_ = 0;
-    std::uint32_t pending_ = 0; // aspects noted while held
-    std::uint32_t raiseSeq_ = 0;
+    std::uint32_t pending_ = 0;  // aspects noted while held
+    std::uint32_t raiseSeq_ = 0; // when it was last raised while held
+    // A window: it holds until first shown; the children that noted something.
+    bool holding_ = init_.kind == Kind::Window;
+    std::vector<HWND> held_;
     HFONT sentFont_ = nullptr; // the font the native window has
     bool tracking_ = false;    // the mouse is inside (TrackMouseEvent)
 };

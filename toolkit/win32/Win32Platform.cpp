@@ -18,20 +18,15 @@ std::wstring Wide(const Text& text) {
     return std::wstring(u.begin(), u.end());
 }
 
-Text Narrow(const wchar_t* text, std::size_t length) {
-    std::u16string u(length, u'\0');
-    for (std::size_t i = 0; i < length; ++i)
-        u[i] = static_cast<char16_t>(text[i]);
-    return Utf16ToCp1251(u);
-}
-
 Text WindowText(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
     if (n <= 0)
         return Text();
-    std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, buf.data(), n + 1);
-    return Narrow(buf.data(), static_cast<std::size_t>(std::max(got, 0)));
+    // wchar_t is UTF-16 on Windows.
+    std::u16string buf(static_cast<std::size_t>(n) + 1, u'\0');
+    const int got = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(buf.data()), n + 1);
+    buf.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return Utf16ToCp1251(buf);
 }
 
 std::uint32_t KeyShiftState() {

@@ -49,27 +49,6 @@ class WindowPeer final : public NativePeer {
             SendMessageW(hwnd_, WM_SYSCOMMAND, 0xF012 /* SC_MOVE by the mouse */, 0);
     }
 
-    bool Holds() const override { return holding_; }
-    void Hold(NativePeer& child) override { held_.push_back(child.Hwnd()); }
-    // The first show hands every held child over to its native window, those
-    // raised while held in the order they were raised.
-    void EndHold() override {
-        if (!holding_)
-            return;
-        holding_ = false;
-        std::vector<NativePeer*> held;
-        for (HWND h : held_)
-            if (NativePeer* n = IsWindow(h) && IsChild(hwnd_, h) ? From(h) : nullptr)
-                held.push_back(n);
-        held_.clear();
-        // By raise number, equal ones as they came (a few dozen at most).
-        for (std::size_t i = 1; i < held.size(); ++i)
-            for (std::size_t j = i; j > 0 && held[j - 1]->RaiseSeq() > held[j]->RaiseSeq(); --j)
-                std::swap(held[j - 1], held[j]);
-        for (NativePeer* n : held)
-            n->HandOver();
-    }
-
   protected:
     void ApplyKind(std::uint32_t a) override {
         if (a & peer::aspect::Icon)
@@ -130,8 +109,6 @@ class WindowPeer final : public NativePeer {
 
   private:
     HICON icon_ = nullptr;
-    bool holding_ = true;
-    std::vector<HWND> held_;
 };
 
 } // namespace
