@@ -24,8 +24,7 @@ WPARAM WideOf(char ch) {
     return static_cast<WPARAM>(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
 }
 
-} // namespace
-
+// Mouse data of a client-area mouse message.
 MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
     MouseData m;
     m.button = button;
@@ -35,6 +34,8 @@ MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
     m.pos = PackXY(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
     return m;
 }
+
+} // namespace
 
 NativePeer::~NativePeer() {
     for (Frame* f = frame_; f; f = f->prev)

@@ -172,7 +172,6 @@ class NativePeer : public peer::ControlPeer {
     static NativePeer* From(HWND h) {
         return h ? reinterpret_cast<NativePeer*>(GetWindowLongPtrW(h, GWLP_USERDATA)) : nullptr;
     }
-    HWND Hwnd() const { return hwnd_; }
 
     // A message being handled. The model may destroy and delete the peer
     // inside an event it reports; the frame, on the trampoline's stack,
@@ -295,8 +294,5 @@ class NativePeer : public peer::ControlPeer {
 // The top-level window's peer (Win32Window.cpp); the child controls' are made
 // by Win32Platform::NewPeer (Win32Controls.cpp).
 std::unique_ptr<NativePeer> MakeWindowPeer(const peer::PeerInit& init);
-
-// Mouse data of a client-area mouse message.
-MouseData MouseOf(int button, WPARAM wp, LPARAM lp);
 
 } // namespace tk::win32
