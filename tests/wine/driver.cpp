@@ -300,10 +300,14 @@ int Run(const std::vector<std::string>& a) {
         return 0;
     }
     if (cmd == "styles") {
+        // The main window's style words, or a named control's.
+        HWND h = a.size() == 2 ? Control(main, a[1]) : main;
+        if (!h)
+            return Fail("no such control");
         char buf[64];
         std::snprintf(buf, sizeof buf, "%08lX %08lX",
-                      static_cast<unsigned long>(GetWindowLongW(main, GWL_STYLE)),
-                      static_cast<unsigned long>(GetWindowLongW(main, GWL_EXSTYLE)));
+                      static_cast<unsigned long>(GetWindowLongW(h, GWL_STYLE)),
+                      static_cast<unsigned long>(GetWindowLongW(h, GWL_EXSTYLE)));
         Print(buf);
         return 0;
     }

@@ -162,6 +162,12 @@ check "frame: caption and system menu only" \
   "$(printf '%06X' $((0x${styles%% *} & 0xCF0000)))" "C80000"
 check "frame: window edge, not layered" "$(printf '%X' $((0x${styles##* } & 0x80181)))" "100"
 check "a session end is allowed" "$(drv query-end)" "yes"
+# The captions' alignment was set (left): the static's type is plain left,
+# which wraps long texts, no longer left without word wrap; clicks notify,
+# ampersands show as they are.
+styles=$(drv styles LabelVoltage)
+check "caption: left-aligned static that wraps, notifies, no prefix" \
+  "$(printf '%X' $((0x${styles%% *} & 0x19F)))" "180"
 
 # Fields apart by a unit separator: read would merge neighbouring tabs, and
 # an empty field is an empty box. The driver runs under Wine, which must not

@@ -10,13 +10,16 @@ namespace tk::win32 {
 
 namespace {
 
+// The edit's and the static's alignment bits are the same: left 0, centre 1, right 2.
+DWORD AlignBits(TextAlign a) {
+    return a == TextAlign::Right ? ES_RIGHT : a == TextAlign::Center ? ES_CENTER : ES_LEFT;
+}
+
 // The single-line edit box. Its text, caret and selection are the native
 // control's; the model reads them back.
 class EditPeer final : public NativePeer {
   public:
-    explicit EditPeer(const peer::PeerInit& init) : NativePeer(init) {
-        CreateNative(L"EDIT", true);
-    }
+    using NativePeer::NativePeer;
 
     Text ReadText() const override { return hwnd_ ? WindowText(hwnd_) : Text(); }
     void Selection(std::int32_t& start, std::int32_t& end) const override {
@@ -40,11 +43,7 @@ class EditPeer final : public NativePeer {
   protected:
     DWORD ClassBits(DWORD& mask) const override {
         mask = ES_CENTER | ES_RIGHT | ES_AUTOHSCROLL | ES_AUTOVSCROLL | NativeOwned();
-        const TextAlign a = S().align;
-        return ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-               (a == TextAlign::Right    ? ES_RIGHT
-                : a == TextAlign::Center ? ES_CENTER
-                                         : ES_LEFT);
+        return ES_AUTOHSCROLL | ES_AUTOVSCROLL | AlignBits(S().align);
     }
     DWORD NativeOwned() const override {
         if (hwnd_)
@@ -56,14 +55,14 @@ class EditPeer final : public NativePeer {
         if (!(a & peer::aspect::EditFlags))
             return;
         SendMessageW(hwnd_, EM_SETLIMITTEXT, static_cast<WPARAM>(std::max(0, S().maxLength)), 0);
-        const bool readOnly = (GetWindowLongW(hwnd_, GWL_STYLE) & ES_READONLY) != 0;
-        if (readOnly != S().readOnly)
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE));
+        if (((style & ES_READONLY) != 0) != S().readOnly)
             SendMessageW(hwnd_, EM_SETREADONLY, S().readOnly, 0);
         const WPARAM want =
             S().passwordChar ? Cp1251ToUnicode(static_cast<unsigned char>(S().passwordChar)) : 0;
-        const bool masked = (GetWindowLongW(hwnd_, GWL_STYLE) & ES_PASSWORD) != 0;
-        const WPARAM now =
-            masked ? static_cast<WPARAM>(SendMessageW(hwnd_, EM_GETPASSWORDCHAR, 0, 0)) : 0;
+        const WPARAM now = (style & ES_PASSWORD)
+                               ? static_cast<WPARAM>(SendMessageW(hwnd_, EM_GETPASSWORDCHAR, 0, 0))
+                               : 0;
         if (want != now)
             SendMessageW(hwnd_, EM_SETPASSWORDCHAR, want, 0);
     }
@@ -94,68 +93,40 @@ class EditPeer final : public NativePeer {
     Text typedInto_;      // the text before it
 };
 
-// Static text with click notification and no prefix processing. Until an
-// alignment is asked for, a long caption does not wrap.
+// Static text with click notification (STN_CLICKED, the common click) and
+// no prefix processing. Until the model wraps long texts, a caption does not wrap.
 class LabelPeer final : public NativePeer {
   public:
-    explicit LabelPeer(const peer::PeerInit& init) : NativePeer(init) {
-        CreateNative(L"STATIC", true);
-    }
+    using NativePeer::NativePeer;
 
   protected:
     DWORD ClassBits(DWORD& mask) const override {
-        aligned_ = aligned_ || S().align != TextAlign::Left;
         mask = SS_TYPEMASK | SS_NOTIFY | SS_NOPREFIX;
-        const TextAlign al = S().align;
-        const DWORD type = !aligned_                 ? SS_LEFTNOWORDWRAP
-                           : al == TextAlign::Right  ? SS_RIGHT
-                           : al == TextAlign::Center ? SS_CENTER
-                                                     : SS_LEFT;
-        return SS_NOTIFY | SS_NOPREFIX | type;
+        return SS_NOTIFY | SS_NOPREFIX |
+               (S().wordWrap ? AlignBits(S().align) : static_cast<DWORD>(SS_LEFTNOWORDWRAP));
     }
-    void Command(WORD code) override {
-        if (code == STN_CLICKED)
-            Ev().Clicked();
-    }
-
-  private:
-    mutable bool aligned_ = false; // an alignment was asked for once
 };
 
 // The push button; a click comes as BN_CLICKED from the mouse and from Space alike.
 class ButtonPeer final : public NativePeer {
   public:
-    explicit ButtonPeer(const peer::PeerInit& init) : NativePeer(init) {
-        CreateNative(L"BUTTON", true);
-    }
+    using NativePeer::NativePeer;
 
   protected:
     DWORD ClassBits(DWORD& mask) const override {
         mask = BS_TYPEMASK | BS_CENTER;
         return (S().isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_CENTER;
     }
-    void Command(WORD code) override {
-        if (code == BN_CLICKED)
-            Ev().Clicked();
-    }
 };
 
 // The paint box: a press released inside is a click.
 class PaintBoxPeer final : public NativePeer {
   public:
-    explicit PaintBoxPeer(const peer::PeerInit& init) : NativePeer(init) {
-        CreateNative(kPaintBoxClass, false);
-    }
+    using NativePeer::NativePeer;
 
   protected:
     bool Process(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
         switch (msg) {
-        case WM_ERASEBKGND:
-            result = 1; // the paint covers every pixel
-            return true;
-        case WM_PAINT:
-            PaintNow();
-            return true;
         case WM_LBUTTONDOWN:
             pressed_ = true;
             return false;
@@ -178,17 +149,20 @@ class PaintBoxPeer final : public NativePeer {
 
 } // namespace
 
-std::unique_ptr<NativePeer> MakeEditPeer(const peer::PeerInit& init) {
-    return std::make_unique<EditPeer>(init);
-}
-std::unique_ptr<NativePeer> MakeLabelPeer(const peer::PeerInit& init) {
-    return std::make_unique<LabelPeer>(init);
-}
-std::unique_ptr<NativePeer> MakeButtonPeer(const peer::PeerInit& init) {
-    return std::make_unique<ButtonPeer>(init);
-}
-std::unique_ptr<NativePeer> MakePaintBoxPeer(const peer::PeerInit& init) {
-    return std::make_unique<PaintBoxPeer>(init);
+std::unique_ptr<peer::ControlPeer> Win32Platform::NewPeer(const peer::PeerInit& init) {
+    switch (init.kind) {
+    case Kind::Window:
+        return MakeWindowPeer(init);
+    case Kind::Edit:
+        return NativePeer::Make<EditPeer>(init, L"EDIT");
+    case Kind::Label:
+        return NativePeer::Make<LabelPeer>(init, L"STATIC");
+    case Kind::Button:
+        return NativePeer::Make<ButtonPeer>(init, L"BUTTON");
+    case Kind::PaintBox:
+        return NativePeer::Make<PaintBoxPeer>(init, kPaintBoxClass);
+    }
+    return nullptr;
 }
 
 } // namespace tk::win32

@@ -24,8 +24,7 @@ WPARAM WideOf(char ch) {
     return static_cast<WPARAM>(Cp1251ToUnicode(static_cast<unsigned char>(ch)));
 }
 
-} // namespace
-
+// Mouse data of a client-area mouse message.
 MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
     MouseData m;
     m.button = button;
@@ -36,12 +35,12 @@ MouseData MouseOf(int button, WPARAM wp, LPARAM lp) {
     return m;
 }
 
+} // namespace
+
 NativePeer::~NativePeer() {
     for (Frame* f = frame_; f; f = f->prev)
         f->gone = true;
-    dead_ = true;
-    if (hwnd_)
-        DestroyWindow(hwnd_);
+    Destroy();
 }
 
 DWORD NativePeer::WantedStyle() const {
@@ -52,7 +51,7 @@ DWORD NativePeer::WantedStyle() const {
     return WS_CHILD | (S().style & ~mask & ~kStateBits) | bits;
 }
 
-void NativePeer::CreateNative(const wchar_t* cls, bool systemClass) {
+void NativePeer::CreateNative(const wchar_t* cls) {
     const bool child = init_.kind != Kind::Window;
     HWND parent = nullptr;
     if (auto* p = static_cast<const NativePeer*>(child ? init_.parent : init_.owner))
@@ -64,7 +63,7 @@ void NativePeer::CreateNative(const wchar_t* cls, bool systemClass) {
     const NativePeer* top = nullptr;
     if (child && parent)
         top = From(GetAncestor(parent, GA_ROOT));
-    const bool hold = top && top->Holds();
+    const bool hold = top && top->holding_;
     if (child && S().visible && !hold)
         style |= WS_VISIBLE;
     const std::wstring text = Wide(S().text);
@@ -78,19 +77,19 @@ void NativePeer::CreateNative(const wchar_t* cls, bool systemClass) {
         dead_ = true;
         return;
     }
-    if (systemClass) {
+    // A window of our own classes met the trampoline at WM_NCCREATE; one of
+    // a system class ("EDIT", ...) is subclassed now, its own procedure kept.
+    if (!From(hwnd_)) {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         prevProc_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Trampoline)));
     }
     const std::uint32_t rest = peer::aspect::Font | peer::aspect::Cursor | peer::aspect::EditFlags |
                                peer::aspect::Icon | peer::aspect::Alpha;
-    if (hold) {
-        pending_ = rest | peer::aspect::Visible;
-        const_cast<NativePeer*>(top)->Hold(*this);
-    } else {
+    if (hold)
+        Note(rest | peer::aspect::Visible);
+    else
         ApplyNow(rest);
-    }
 }
 
 NativePeer* NativePeer::Top() const {
@@ -101,7 +100,7 @@ NativePeer* NativePeer::Top() const {
 
 bool NativePeer::Held() const {
     const NativePeer* top = Top();
-    return top && top->Holds();
+    return top && top->holding_;
 }
 
 Rect NativePeer::NativeBounds() const {
@@ -125,13 +124,33 @@ void NativePeer::Apply(std::uint32_t aspects) {
     }
     if (!aspects)
         return;
-    if (Held()) {
-        if (!pending_)
-            Top()->Hold(*this);
-        pending_ |= aspects;
+    if (Held())
+        Note(aspects);
+    else
+        ApplyNow(aspects);
+}
+
+void NativePeer::Note(std::uint32_t aspects) {
+    if (!pending_)
+        Top()->held_.push_back(hwnd_);
+    pending_ |= aspects;
+}
+
+void NativePeer::EndHold() {
+    if (!holding_)
         return;
-    }
-    ApplyNow(aspects);
+    holding_ = false;
+    std::vector<NativePeer*> held;
+    for (HWND h : held_)
+        if (NativePeer* n = IsWindow(h) && IsChild(hwnd_, h) ? From(h) : nullptr)
+            held.push_back(n);
+    held_.clear();
+    // By raise number, equal ones as they came (a few dozen at most).
+    for (std::size_t i = 1; i < held.size(); ++i)
+        for (std::size_t j = i; j > 0 && held[j - 1]->raiseSeq_ > held[j]->raiseSeq_; --j)
+            std::swap(held[j - 1], held[j]);
+    for (NativePeer* n : held)
+        n->HandOver();
 }
 
 void NativePeer::HandOver() {
@@ -169,8 +188,6 @@ void NativePeer::ApplyNow(std::uint32_t a) {
         ApplyKind(a);
         if ((a & as::Enabled) && (IsWindowEnabled(hwnd_) != FALSE) != S().enabled)
             EnableWindow(hwnd_, S().enabled);
-        if (a & as::Cursor)
-            cursor_ = S().cursor ? LoadCursorW(nullptr, MAKEINTRESOURCEW(S().cursor)) : nullptr;
 
         if (frame || (a & (as::Place | as::Visible | kRaise)))
             Place(a, frame);
@@ -234,10 +251,9 @@ void NativePeer::Raise() {
     if (dead_ || !hwnd_)
         return;
     if (Held()) {
-        raiseSeq_ = ThePlatform().NextRaise();
-        if (!pending_)
-            Top()->Hold(*this);
-        pending_ |= kRaise;
+        static std::uint32_t raises = 0;
+        raiseSeq_ = ++raises;
+        Note(kRaise);
         return;
     }
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0,
@@ -281,8 +297,7 @@ void NativePeer::PaintNow() {
     HDC dc = BeginPaint(h, &ps);
     RECT r{};
     GetClientRect(h, &r);
-    Win32Canvas canvas(dc, r.right, r.bottom);
-    Ev().Paint(canvas);
+    PaintOn(dc, r.right, r.bottom, Ev());
     EndPaint(h, &ps);
 }
 
@@ -368,23 +383,25 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
         return CallDefault(msg, left.ch == ch ? wp : WideOf(left.ch), lp);
     }
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        Ev().MouseDown(MouseOf(msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 3, wp, lp));
-        break;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        Ev().MouseUp(MouseOf(msg == WM_LBUTTONUP ? 1 : msg == WM_RBUTTONUP ? 2 : 3, wp, lp));
-        break;
     case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        Ev().MouseDblClick(MouseOf(msg == WM_LBUTTONDBLCLK   ? 1
-                                   : msg == WM_RBUTTONDBLCLK ? 2
-                                                             : 3,
-                                   wp, lp));
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: {
+        // In threes, one per button (left, right, middle): down, up, double click.
+        const UINT n = msg - WM_LBUTTONDOWN;
+        const MouseData m = MouseOf(static_cast<int>(n / 3 + 1), wp, lp);
+        if (n % 3 == 0)
+            Ev().MouseDown(m);
+        else if (n % 3 == 1)
+            Ev().MouseUp(m);
+        else
+            Ev().MouseDblClick(m);
         break;
+    }
     case WM_MOUSEMOVE:
         if (!tracking_) {
             TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
@@ -418,9 +435,21 @@ LRESULT NativePeer::Common(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGING:
         return PositionChanging(msg, wp, lp);
     case WM_SETCURSOR:
-        if (cursor_ && LOWORD(lp) == HTCLIENT) {
-            ::SetCursor(cursor_);
+        if (S().cursor && LOWORD(lp) == HTCLIENT) {
+            ::SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(S().cursor)));
             return TRUE;
+        }
+        break;
+    // Our own classes (no system procedure behind them): the model paints
+    // the whole client area, background included.
+    case WM_ERASEBKGND:
+        if (!prevProc_)
+            return 1;
+        break;
+    case WM_PAINT:
+        if (!prevProc_) {
+            PaintNow();
+            return 0;
         }
         break;
     case WM_COMMAND:

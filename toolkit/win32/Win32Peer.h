@@ -17,10 +17,12 @@
 #include "toolkit/peer/Peer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tk::win32 {
@@ -28,7 +30,6 @@ namespace tk::win32 {
 // Texts and values at the Win32 boundary ----------------------------------------
 
 std::wstring Wide(const Text& text);
-Text Narrow(const wchar_t* text, std::size_t length);
 Text WindowText(HWND hwnd);
 // The ks:: shift state of the keyboard right now (Shift, Ctrl, Alt).
 std::uint32_t KeyShiftState();
@@ -40,6 +41,24 @@ inline COLORREF ToColorRef(Color rgb) {
 // whatever the system language).
 LOGFONTW ControlLogFont(const FontSpec& f);
 
+// Values made once per key and kept until the platform goes, found again by
+// the key's bytes (plain records: a colour, a font description, style words).
+template <class Key, class Value> class Cache {
+  public:
+    template <class Make> Value Get(const Key& key, Make&& make) {
+        for (const auto& [k, v] : items_)
+            if (std::memcmp(&k, &key, sizeof key) == 0)
+                return v;
+        const Value v = make();
+        items_.push_back({key, v});
+        return v;
+    }
+    const std::vector<std::pair<Key, Value>>& Items() const { return items_; }
+
+  private:
+    std::vector<std::pair<Key, Value>> items_;
+};
+
 // Our window classes, registered once.
 inline constexpr wchar_t kWindowClass[] = L"RectifierWindow";
 inline constexpr wchar_t kPaintBoxClass[] = L"RectifierPaintBox";
@@ -49,23 +68,13 @@ inline constexpr wchar_t kPaintBoxClass[] = L"RectifierPaintBox";
 // through system frames.
 LRESULT CALLBACK Trampoline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
-// A canvas over a device context, in client coordinates -------------------------
+// Drawing (Win32Canvas.cpp) ---------------------------------------------------------
 
-class Win32Canvas final : public peer::CanvasBase {
-  public:
-    Win32Canvas(HDC dc, std::int32_t width, std::int32_t height)
-        : CanvasBase(width, height), dc_(dc) {}
-    void FillRect(const Rect& r, Color color) override;
-    void SetStretchMode(int mode) override;
-    void StretchDraw(const Bitmap& bitmap, const Rect& r) override;
-    void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) override;
-
-  private:
-    HDC dc_;
-};
-
-std::unique_ptr<Bitmap> MakeWin32Bitmap();
-std::unique_ptr<peer::TipPeer> MakeWin32Tip();
+// The model paints a client area of this size on the device context.
+void PaintOn(HDC dc, std::int32_t width, std::int32_t height, peer::Events& events);
+// A 32-bit top-down device-independent bitmap of the pixels (with their
+// alpha, for icons); none for pixels that do not fill their size.
+HBITMAP MakeDib(const Pixels& px);
 
 // The platform -----------------------------------------------------------------------
 
@@ -77,8 +86,8 @@ class Win32Platform final : public peer::Platform {
     std::string_view Name() const override { return "win32"; }
     peer::Capabilities Caps() const override { return {true}; }
     std::unique_ptr<peer::ControlPeer> NewPeer(const peer::PeerInit& init) override;
-    std::unique_ptr<peer::TipPeer> NewTip() override { return MakeWin32Tip(); }
-    std::unique_ptr<Bitmap> NewBitmap() override { return MakeWin32Bitmap(); }
+    std::unique_ptr<peer::TipPeer> NewTip() override; // Win32Tip.cpp
+    std::unique_ptr<Bitmap> NewBitmap() override;     // Win32Canvas.cpp
     void Pump(bool wait) override;
     void Wake() override;
     void SetDelivery(std::function<void()> deliver) override;
@@ -96,11 +105,15 @@ class Win32Platform final : public peer::Platform {
     // Set when a key was taken (consumed, or Tab moved the focus): the
     // character the loop's TranslateMessage already queued for it is dropped.
     bool dropChar = false;
-    // An exception caught in a window or timer procedure: rethrown by Pump
-    // once the system's frames are left.
-    void Caught(std::exception_ptr e) {
-        if (!pending_)
-            pending_ = e;
+    // Runs a window, timer or wake procedure's work: an exception is kept and
+    // rethrown by Pump once the system's frames are left.
+    template <class Fn> void Shield(Fn&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            if (!pending_)
+                pending_ = std::current_exception();
+        }
     }
     // One brush per colour and one font handle per description, kept until
     // the platform goes: most controls end up with the same few of each.
@@ -110,8 +123,6 @@ class Win32Platform final : public peer::Platform {
     // system's default frame handling has it; kept per pair, because the
     // system works it out slowly and the model asks at every client-area read.
     Rect FrameOf(DWORD style, DWORD exStyle);
-    // The next number of the order in which held children were raised.
-    std::uint32_t NextRaise() { return ++raises_; }
 
   private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
@@ -122,23 +133,10 @@ class Win32Platform final : public peer::Platform {
     HINSTANCE instance_ = nullptr;
     std::exception_ptr pending_;
     std::int32_t dpi_ = 0;
-    struct CachedBrush {
-        Color rgb;
-        HBRUSH brush;
-    };
-    std::vector<CachedBrush> brushes_;
-    struct CachedFont {
-        LOGFONTW lf;
-        HFONT font;
-    };
-    std::vector<CachedFont> fonts_;
-    struct CachedFrame {
-        DWORD style, exStyle;
-        Rect insets;
-    };
-    std::vector<CachedFrame> frames_;
+    Cache<Color, HBRUSH> brushes_;
+    Cache<LOGFONTW, HFONT> fonts_;
+    Cache<std::uint64_t, Rect> frames_; // style words: the window style high, the extended low
     mutable HDC measureDc_ = nullptr;
-    std::uint32_t raises_ = 0;
     struct PendingTimer {
         UINT_PTR id;
         std::function<void()> due;
@@ -174,7 +172,6 @@ class NativePeer : public peer::ControlPeer {
     static NativePeer* From(HWND h) {
         return h ? reinterpret_cast<NativePeer*>(GetWindowLongPtrW(h, GWLP_USERDATA)) : nullptr;
     }
-    HWND Hwnd() const { return hwnd_; }
 
     // A message being handled. The model may destroy and delete the peer
     // inside an event it reports; the frame, on the trampoline's stack,
@@ -184,16 +181,20 @@ class NativePeer : public peer::ControlPeer {
         Frame* prev = nullptr;
     };
 
-    // -- held children (see above); only a top-level window holds
-    virtual bool Holds() const { return false; }
-    virtual void Hold(NativePeer& child) { (void)child; }
-    virtual void EndHold() {}
-    // Gives a held child everything noted so far.
-    void HandOver();
-    std::uint32_t RaiseSeq() const { return raiseSeq_; }
+    // A window's first show hands every held child over to its native
+    // window, those raised while held in the order they were raised.
+    void EndHold();
+
+    explicit NativePeer(const peer::PeerInit& init) : init_(init) {}
+    // A peer of kind P over a new native window of the class `cls`.
+    template <class P>
+    static std::unique_ptr<NativePeer> Make(const peer::PeerInit& init, const wchar_t* cls) {
+        auto p = std::make_unique<P>(init);
+        static_cast<NativePeer&>(*p).CreateNative(cls);
+        return p;
+    }
 
   protected:
-    NativePeer(const peer::PeerInit& init) : init_(init) {}
     const peer::State& S() const { return *init_.state; }
     peer::Events& Ev() const { return *init_.events; }
     bool Applying() const { return applying_ > 0; }
@@ -202,10 +203,10 @@ class NativePeer : public peer::ControlPeer {
     // Nothing of the peer may be touched once this is true.
     bool Lost(const Frame& f) const { return f.gone || dead_; }
 
-    // Makes the native window from the model's state and attaches it to the
-    // trampoline. For a system class ("EDIT", ...) the class's own procedure
-    // is kept and called for what is not ours.
-    void CreateNative(const wchar_t* cls, bool systemClass);
+    // Makes the native window of a window class from the model's state and
+    // attaches it to the trampoline. For a system class ("EDIT", ...) the
+    // class's own procedure is kept and called for what is not ours.
+    void CreateNative(const wchar_t* cls);
 
     // The kind's own low-word style bits for the state and the mask they
     // replace in the model's word.
@@ -226,10 +227,12 @@ class NativePeer : public peer::ControlPeer {
         (void)msg, (void)wp, (void)lp, (void)result;
         return false;
     }
-    // A child's notification through WM_COMMAND of its parent.
-    virtual void Command(WORD code) { (void)code; }
-    // WM_PAINT of our own classes: the model paints the client area.
-    void PaintNow();
+    // A child's notification through WM_COMMAND of its parent: by default a
+    // click (BN_CLICKED and STN_CLICKED are both 0).
+    virtual void Command(WORD code) {
+        if (code == BN_CLICKED)
+            Ev().Clicked();
+    }
     // A system control child's colours through WM_CTLCOLOR* of its parent.
     HBRUSH CtlColor(HDC dc) const;
 
@@ -266,6 +269,12 @@ class NativePeer : public peer::ControlPeer {
     NativePeer* Top() const;
     bool Held() const;
     void ApplyNow(std::uint32_t aspects);
+    // Notes aspects of a held child for its hand-over.
+    void Note(std::uint32_t aspects);
+    // Gives a held child everything noted so far.
+    void HandOver();
+    // WM_PAINT of our own classes: the model paints the client area.
+    void PaintNow();
     void Place(std::uint32_t aspects, bool frame);
     LRESULT PositionChanging(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Gone(UINT msg, WPARAM wp, LPARAM lp);
@@ -273,21 +282,17 @@ class NativePeer : public peer::ControlPeer {
     WNDPROC prevProc_ = nullptr;
     Frame* frame_ = nullptr;
     int applying_ = 0;
-    std::uint32_t pending_ = 0; // aspects noted while held
-    std::uint32_t raiseSeq_ = 0;
+    std::uint32_t pending_ = 0;  // aspects noted while held
+    std::uint32_t raiseSeq_ = 0; // when it was last raised while held
+    // A window: it holds until first shown; the children that noted something.
+    bool holding_ = init_.kind == Kind::Window;
+    std::vector<HWND> held_;
     HFONT sentFont_ = nullptr; // the font the native window has
-    HCURSOR cursor_ = nullptr;
-    bool tracking_ = false; // the mouse is inside (TrackMouseEvent)
+    bool tracking_ = false;    // the mouse is inside (TrackMouseEvent)
 };
 
-// The peer kinds (Win32Kinds.cpp, Win32Window.cpp).
+// The top-level window's peer (Win32Window.cpp); the child controls' are made
+// by Win32Platform::NewPeer (Win32Controls.cpp).
 std::unique_ptr<NativePeer> MakeWindowPeer(const peer::PeerInit& init);
-std::unique_ptr<NativePeer> MakeEditPeer(const peer::PeerInit& init);
-std::unique_ptr<NativePeer> MakeLabelPeer(const peer::PeerInit& init);
-std::unique_ptr<NativePeer> MakeButtonPeer(const peer::PeerInit& init);
-std::unique_ptr<NativePeer> MakePaintBoxPeer(const peer::PeerInit& init);
-
-// Mouse data of a client-area mouse message.
-MouseData MouseOf(int button, WPARAM wp, LPARAM lp);
 
 } // namespace tk::win32

@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace tk::win32 {
@@ -19,20 +18,15 @@ std::wstring Wide(const Text& text) {
     return std::wstring(u.begin(), u.end());
 }
 
-Text Narrow(const wchar_t* text, std::size_t length) {
-    std::u16string u(length, u'\0');
-    for (std::size_t i = 0; i < length; ++i)
-        u[i] = static_cast<char16_t>(text[i]);
-    return Utf16ToCp1251(u);
-}
-
 Text WindowText(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
     if (n <= 0)
         return Text();
-    std::wstring buf(static_cast<std::size_t>(n) + 1, L'\0');
-    const int got = GetWindowTextW(hwnd, buf.data(), n + 1);
-    return Narrow(buf.data(), static_cast<std::size_t>(std::max(got, 0)));
+    // wchar_t is UTF-16 on Windows.
+    std::u16string buf(static_cast<std::size_t>(n) + 1, u'\0');
+    const int got = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(buf.data()), n + 1);
+    buf.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return Utf16ToCp1251(buf);
 }
 
 std::uint32_t KeyShiftState() {
@@ -77,13 +71,8 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     NativePeer::Frame frame{false, self->frame_};
     self->frame_ = &frame;
-    LRESULT r = 0;
-    try {
-        r = self->HandleMessage(msg, wp, lp);
-    } catch (...) {
-        ThePlatform().Caught(std::current_exception());
-        r = msg == WM_NCCREATE ? TRUE : 0;
-    }
+    LRESULT r = msg == WM_NCCREATE ? TRUE : 0; // the answer if the handling throws
+    ThePlatform().Shield([&] { r = self->HandleMessage(msg, wp, lp); });
     if (!frame.gone)
         self->frame_ = frame.prev;
     return r;
@@ -131,10 +120,10 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
 }
 
 Win32Platform::~Win32Platform() {
-    for (const CachedBrush& c : brushes_)
-        DeleteObject(c.brush);
-    for (const CachedFont& f : fonts_)
-        DeleteObject(f.font);
+    for (const auto& [rgb, brush] : brushes_.Items())
+        DeleteObject(brush);
+    for (const auto& [lf, font] : fonts_.Items())
+        DeleteObject(font);
     if (measureDc_)
         DeleteDC(measureDc_);
 }
@@ -142,22 +131,6 @@ Win32Platform::~Win32Platform() {
 Win32Platform& ThePlatform() {
     static Win32Platform platform;
     return platform;
-}
-
-std::unique_ptr<peer::ControlPeer> Win32Platform::NewPeer(const peer::PeerInit& init) {
-    switch (init.kind) {
-    case Kind::Window:
-        return MakeWindowPeer(init);
-    case Kind::Edit:
-        return MakeEditPeer(init);
-    case Kind::Label:
-        return MakeLabelPeer(init);
-    case Kind::Button:
-        return MakeButtonPeer(init);
-    case Kind::PaintBox:
-        return MakePaintBoxPeer(init);
-    }
-    return nullptr;
 }
 
 void Win32Platform::Pump(bool wait) {
@@ -207,12 +180,10 @@ LRESULT CALLBACK Win32Platform::WakeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         return DefWindowProcW(hwnd, msg, wp, lp);
     Win32Platform& p = ThePlatform();
     p.wakePosted_ = false;
-    try {
+    p.Shield([&] {
         if (p.deliver_)
             p.deliver_();
-    } catch (...) {
-        p.Caught(std::current_exception());
-    }
+    });
     return 0;
 }
 
@@ -240,12 +211,10 @@ void CALLBACK Win32Platform::Tick(HWND, UINT, UINT_PTR id, DWORD) {
         return;
     std::function<void()> due = std::move(it->due);
     p.timers_.erase(it);
-    try {
+    p.Shield([&] {
         if (due)
             due();
-    } catch (...) {
-        p.Caught(std::current_exception());
-    }
+    });
 }
 
 // No owner, one OK button, modal for the whole task so every window of the
@@ -301,33 +270,19 @@ void Win32Platform::MeasureText(const FontSpec& font, const Text& text, std::int
 }
 
 HBRUSH Win32Platform::Brush(Color rgb) {
-    for (const CachedBrush& c : brushes_)
-        if (c.rgb == rgb)
-            return c.brush;
-    HBRUSH b = CreateSolidBrush(ToColorRef(rgb));
-    brushes_.push_back({rgb, b});
-    return b;
+    return brushes_.Get(rgb, [&] { return CreateSolidBrush(ToColorRef(rgb)); });
 }
 
 Rect Win32Platform::FrameOf(DWORD style, DWORD exStyle) {
-    for (const CachedFrame& f : frames_)
-        if (f.style == style && f.exStyle == exStyle)
-            return f.insets;
-    RECT r{0, 0, 0, 0};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    const Rect insets{-r.left, -r.top, r.right, r.bottom};
-    frames_.push_back({style, exStyle, insets});
-    return insets;
+    return frames_.Get(std::uint64_t{style} << 32 | exStyle, [&] {
+        RECT r{0, 0, 0, 0};
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+        return Rect{-r.left, -r.top, r.right, r.bottom};
+    });
 }
 
 HFONT Win32Platform::Font(const LOGFONTW& lf) {
-    for (const CachedFont& f : fonts_)
-        if (std::memcmp(&f.lf, &lf, sizeof lf) == 0)
-            return f.font;
-    HFONT font = CreateFontIndirectW(&lf);
-    if (font)
-        fonts_.push_back({lf, font});
-    return font;
+    return fonts_.Get(lf, [&] { return CreateFontIndirectW(&lf); });
 }
 
 } // namespace tk::win32

@@ -82,7 +82,7 @@ class Win32Tip final : public peer::TipPeer {
 
 } // namespace
 
-std::unique_ptr<peer::TipPeer> MakeWin32Tip() {
+std::unique_ptr<peer::TipPeer> Win32Platform::NewTip() {
     return std::make_unique<Win32Tip>();
 }
 

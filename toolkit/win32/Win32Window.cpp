@@ -5,7 +5,6 @@
 #include "toolkit/win32/Win32Peer.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,27 +14,9 @@ namespace {
 
 // A 32-bit icon with an all-opaque mask, made from the pixels.
 HICON MakeIcon(const Pixels& px) {
-    if (px.Empty() || px.bgra.size() != static_cast<std::size_t>(px.width) * px.height * 4u)
-        return nullptr;
-    BITMAPV5HEADER h{};
-    h.bV5Size = sizeof h;
-    h.bV5Width = px.width;
-    h.bV5Height = -px.height; // top-down, as the pixels come
-    h.bV5Planes = 1;
-    h.bV5BitCount = 32;
-    h.bV5Compression = BI_BITFIELDS;
-    h.bV5RedMask = 0x00FF0000;
-    h.bV5GreenMask = 0x0000FF00;
-    h.bV5BlueMask = 0x000000FF;
-    h.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC dc = GetDC(nullptr);
-    HBITMAP color =
-        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&h), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, dc);
+    HBITMAP color = MakeDib(px);
     if (!color)
         return nullptr;
-    std::memcpy(bits, px.bgra.data(), px.bgra.size());
     HBITMAP mask = CreateBitmap(px.width, px.height, 1, 1, nullptr);
     ICONINFO ii{};
     ii.fIcon = TRUE;
@@ -49,9 +30,7 @@ HICON MakeIcon(const Pixels& px) {
 
 class WindowPeer final : public NativePeer {
   public:
-    explicit WindowPeer(const peer::PeerInit& init) : NativePeer(init) {
-        CreateNative(kWindowClass, false);
-    }
+    using NativePeer::NativePeer;
     ~WindowPeer() override {
         if (icon_)
             DestroyIcon(icon_);
@@ -70,27 +49,6 @@ class WindowPeer final : public NativePeer {
             SendMessageW(hwnd_, WM_SYSCOMMAND, 0xF012 /* SC_MOVE by the mouse */, 0);
     }
 
-    bool Holds() const override { return holding_; }
-    void Hold(NativePeer& child) override { held_.push_back(child.Hwnd()); }
-    // The first show hands every held child over to its native window, those
-    // raised while held in the order they were raised.
-    void EndHold() override {
-        if (!holding_)
-            return;
-        holding_ = false;
-        std::vector<NativePeer*> held;
-        for (HWND h : held_)
-            if (NativePeer* n = IsWindow(h) && IsChild(hwnd_, h) ? From(h) : nullptr)
-                held.push_back(n);
-        held_.clear();
-        // By raise number, equal ones as they came (a few dozen at most).
-        for (std::size_t i = 1; i < held.size(); ++i)
-            for (std::size_t j = i; j > 0 && held[j - 1]->RaiseSeq() > held[j]->RaiseSeq(); --j)
-                std::swap(held[j - 1], held[j]);
-        for (NativePeer* n : held)
-            n->HandOver();
-    }
-
   protected:
     void ApplyKind(std::uint32_t a) override {
         if (a & peer::aspect::Icon)
@@ -100,8 +58,7 @@ class WindowPeer final : public NativePeer {
                     DestroyIcon(icon_);
                 icon_ = made;
             }
-        if ((a & (peer::aspect::Alpha | peer::aspect::Edge)) &&
-            (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+        if ((a & (peer::aspect::Alpha | peer::aspect::Edge)) && S().layered) {
             // Looked up at run time: systems before layered windows lack it.
             using SetAttrs = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
             static const auto proc = reinterpret_cast<SetAttrs>(reinterpret_cast<void*>(
@@ -113,12 +70,6 @@ class WindowPeer final : public NativePeer {
 
     bool Process(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
         switch (msg) {
-        case WM_ERASEBKGND:
-            result = 1; // the paint fills the background
-            return true;
-        case WM_PAINT:
-            PaintNow();
-            return true;
         case WM_SHOWWINDOW:
             // Shown by the system rather than by the model.
             if (wp)
@@ -158,14 +109,12 @@ class WindowPeer final : public NativePeer {
 
   private:
     HICON icon_ = nullptr;
-    bool holding_ = true;
-    std::vector<HWND> held_;
 };
 
 } // namespace
 
 std::unique_ptr<NativePeer> MakeWindowPeer(const peer::PeerInit& init) {
-    return std::make_unique<WindowPeer>(init);
+    return NativePeer::Make<WindowPeer>(init, kWindowClass);
 }
 
 } // namespace tk::win32
