@@ -1,6 +1,5 @@
 // The FLTK push button: drawn as a Windows button (default frame, flat
 // look, wrapped caption); clicked by the mouse.
-#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
@@ -51,23 +50,14 @@ class FButton final : public FPeer {
                 ++i;
             caption += s.text[i];
         }
-        std::vector<std::string> lines;
-        if (s.style & ws::MultiLine)
-            lines = WrapWords(s.font, caption, bw - 8);
-        else
-            lines.push_back(Cp1251ToUtf8(caption));
-        int tw = 0, th = 0;
-        MeasureText(s.font, "A", tw, th);
-        const int total = th * static_cast<int>(lines.size());
-        int ty = by + (bh - total) / 2 + (down ? 1 : 0);
+        const std::vector<Text> lines = (s.style & ws::MultiLine)
+                                            ? WrapWords(s.font, caption, bw - 8)
+                                            : std::vector<Text>{caption};
+        const int total = LineHeight(s.font) * static_cast<int>(lines.size());
+        const int shift = down ? 1 : 0;
         fl_push_clip(bx + 2, by + 2, bw - 4, bh - 4);
         fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
-        for (const std::string& line : lines) {
-            int lw = 0, lh = 0;
-            MeasureText(s.font, Utf8ToCp1251(line), lw, lh);
-            DrawTextLine(s.font, line, bx + (bw - lw) / 2 + (down ? 1 : 0), ty);
-            ty += th;
-        }
+        DrawLines(s.font, lines, bx + shift, by + (bh - total) / 2 + shift, bw, TextAlign::Center);
         fl_pop_clip();
         if (focused) {
             fl_color(FL_BLACK);

@@ -1,6 +1,5 @@
 // The FLTK static label and paint box: both draw themselves on a plain box
 // and click when the left button goes up inside them.
-#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl_Box.H>
@@ -36,25 +35,9 @@ class FLabel final : public FPeer {
         if (edge != FL_NO_BOX)
             fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h, FL_BLACK);
         fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
-        std::vector<std::string> lines;
-        if (s.wordWrap && !s.autoSize)
-            lines = WrapWords(s.font, s.text, w);
-        else
-            lines.push_back(Cp1251ToUtf8(s.text));
-        int tw = 0, th = 0;
-        MeasureText(s.font, "A", tw, th);
-        int y = oy;
-        for (const std::string& line : lines) {
-            int lw = 0, lh = 0;
-            MeasureText(s.font, Utf8ToCp1251(line), lw, lh);
-            int x = ox;
-            if (s.align == TextAlign::Right)
-                x = ox + w - lw;
-            else if (s.align == TextAlign::Center)
-                x = ox + (w - lw) / 2;
-            DrawTextLine(s.font, line, x, y);
-            y += th;
-        }
+        const std::vector<Text> lines =
+            s.wordWrap && !s.autoSize ? WrapWords(s.font, s.text, w) : std::vector<Text>{s.text};
+        DrawLines(s.font, lines, ox, oy, w, s.align);
         fl_pop_clip();
     }
 };

@@ -96,13 +96,8 @@ class BoxWindow final : public Fl_Double_Window {
         }
         fl_color(FL_BLACK);
         const FontSpec f = BoxFont();
-        int tw = 0, th = 0;
-        MeasureText(f, "A", tw, th);
-        int y = std::max(26, 38 - th * static_cast<int>(lines_.size()) / 2);
-        for (const Text& line : lines_) {
-            DrawTextLine(f, Cp1251ToUtf8(line), x, y);
-            y += th;
-        }
+        const int th = LineHeight(f);
+        DrawLines(f, lines_, x, std::max(26, 38 - th * static_cast<int>(lines_.size()) / 2), w());
         draw_children();
     }
 

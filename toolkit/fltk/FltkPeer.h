@@ -78,17 +78,19 @@ struct FlFont {
     Fl_Fontsize size = 11;
 };
 FlFont MapFont(const FontSpec& font);
-// The face an FLTK program uses for a face name of the program.
-const char* LinuxFace(const Text& windowsName);
 // Width and height of one line of Windows-1251 text in a font, as the platform
 // measures it (height: ascent + descent).
-void MeasureText(const FontSpec& font, const Text& text, int& w, int& h);
-// Splits a caption into UTF-8 lines that fit `width` at word boundaries; a
-// word longer than the width stays whole on its own line.
-std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width);
-// Draws one line of UTF-8 text with its top-left corner at (x, y), underline and
+void MeasureText(const FontSpec& font, const Text& text, std::int32_t& w, std::int32_t& h);
+// The distance from one line of a font to the next.
+int LineHeight(const FontSpec& font);
+// Splits a caption into lines that fit `width` at word boundaries; a word
+// longer than the width stays whole on its own line.
+std::vector<Text> WrapWords(const FontSpec& font, const Text& text, int width);
+// Draws lines of Windows-1251 text one below the other, the first with its
+// top at y, each placed by `align` within [x, x + width), underline and
 // strike-out included. No character is special.
-void DrawTextLine(const FontSpec& font, const std::string& utf8, int x, int y);
+void DrawLines(const FontSpec& font, const std::vector<Text>& lines, int x, int y, int width,
+               TextAlign align = TextAlign::Left);
 
 Fl_Color FlColor(Color resolvedRgb);
 

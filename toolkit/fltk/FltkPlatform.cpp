@@ -163,10 +163,7 @@ void FltkPlatform::PointerPosition(std::int32_t& x, std::int32_t& y) const {
 
 void FltkPlatform::MeasureText(const FontSpec& font, const Text& text, std::int32_t& w,
                                std::int32_t& h) const {
-    int iw = 0, ih = 0;
-    fltk::MeasureText(font, text, iw, ih);
-    w = iw;
-    h = ih;
+    fltk::MeasureText(font, text, w, h);
 }
 
 void FltkPlatform::SetAppIcon(const Pixels& icon) {
