@@ -10,14 +10,11 @@ namespace tk::fltk {
 
 namespace {
 
-class FButton final : public FPeer {
+class FButton final : public KindPeer<Fl_Button> {
   public:
-    using W = Hooked<Fl_Button>;
-
-    FButton(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+    FButton(FltkPlatform& p, const peer::PeerInit& init, W* w) : KindPeer(p, init, w) {
         w->callback(&FButton::ClickCallback, this);
         w->when(FL_WHEN_RELEASE);
-        Apply(peer::aspect::All);
     }
 
   protected:
@@ -28,9 +25,8 @@ class FButton final : public FPeer {
 
     void DrawSelf(const std::function<void()>&) override {
         const peer::State& s = St();
-        auto* b = static_cast<Fl_Button*>(w_);
         const int x = w_->x(), y = w_->y(), w = w_->w(), h = w_->h();
-        const bool down = b->value() != 0;
+        const bool down = widget()->value() != 0;
         const bool flat = (s.style & ws::Flat) != 0;
         const bool focused = Fl::focus() == w_;
         int bx = x, by = y, bw = w, bh = h;
@@ -76,7 +72,7 @@ class FButton final : public FPeer {
 } // namespace
 
 std::unique_ptr<peer::ControlPeer> NewButtonPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FButton>(p, init, NewChildWidget<FButton::W>(init));
+    return NewPeerOn<FButton>(p, init);
 }
 
 } // namespace tk::fltk

@@ -9,20 +9,25 @@ namespace tk::fltk {
 
 namespace {
 
-// A label draws its caption (alignment, word wrap), since a native static
-// control never takes the focus.
-class FLabel final : public FPeer {
+// What a label and a paint box share: a plain box that draws nothing of its
+// own, clicked when the left button goes up inside.
+class FStatic : public KindPeer<Fl_Box> {
   public:
-    using W = Hooked<Fl_Box>;
-
-    FLabel(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+    FStatic(FltkPlatform& p, const peer::PeerInit& init, W* w) : KindPeer(p, init, w) {
         w->box(FL_NO_BOX);
-        Apply(peer::aspect::All);
     }
 
   protected:
     void Released() override { ev_->Clicked(); }
+};
 
+// A label draws its caption (alignment, word wrap), since a native static
+// control never takes the focus.
+class FLabel final : public FStatic {
+  public:
+    using FStatic::FStatic;
+
+  protected:
     void DrawSelf(const std::function<void()>&) override {
         const peer::State& s = St();
         const int ox = w_->x(), oy = w_->y(), w = w_->w(), h = w_->h();
@@ -43,17 +48,11 @@ class FLabel final : public FPeer {
 };
 
 // A paint box is painted wholly by the model's paint step.
-class FPaintBox final : public FPeer {
+class FPaintBox final : public FStatic {
   public:
-    using W = Hooked<Fl_Box>;
-
-    FPaintBox(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
-        w->box(FL_NO_BOX);
-        Apply(peer::aspect::All);
-    }
+    using FStatic::FStatic;
 
   protected:
-    void Released() override { ev_->Clicked(); }
     void DrawSelf(const std::function<void()>&) override {
         FltkCanvas canvas(w_->x(), w_->y(), w_->w(), w_->h());
         ev_->Paint(canvas);
@@ -63,11 +62,11 @@ class FPaintBox final : public FPeer {
 } // namespace
 
 std::unique_ptr<peer::ControlPeer> NewLabelPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FLabel>(p, init, NewChildWidget<FLabel::W>(init));
+    return NewPeerOn<FLabel>(p, init);
 }
 
 std::unique_ptr<peer::ControlPeer> NewPaintBoxPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FPaintBox>(p, init, NewChildWidget<FPaintBox::W>(init));
+    return NewPeerOn<FPaintBox>(p, init);
 }
 
 } // namespace tk::fltk

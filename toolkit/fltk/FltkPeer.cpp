@@ -68,6 +68,12 @@ FPeer::FPeer(FltkPlatform& platform, const peer::PeerInit& init, Fl_Widget* w, W
       w_(w), id_(init.id), slot_(&slot) {
     slot = this;
     p_.Enter(*this);
+    // A child's widget goes into the FLTK window its parent lies in.
+    FPeer* host = parent_;
+    while (host && host->St().kind != Kind::Window)
+        host = host->Parent();
+    if (host && !host->Gone())
+        static_cast<Fl_Group*>(host->Widget())->add(w);
 }
 
 FPeer::~FPeer() {
@@ -320,14 +326,6 @@ int FPeer::KeyEvent(const std::function<int(int)>& base) {
     if (Gone() || !left.own || (ch != 0 && left.ch == 0))
         return 1;
     return OwnKey(left, base);
-}
-
-void AddToParentWindow(peer::ControlPeer* parent, Fl_Widget* w) {
-    auto* host = dynamic_cast<FPeer*>(parent);
-    while (host && host->St().kind != Kind::Window)
-        host = host->Parent();
-    if (host && !host->Gone())
-        static_cast<Fl_Group*>(host->Widget())->add(w);
 }
 
 } // namespace tk::fltk

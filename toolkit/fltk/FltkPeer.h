@@ -181,16 +181,28 @@ class FPeer : public peer::ControlPeer, public WidgetHooks {
     WidgetHooks** slot_;
 };
 
+// A control kind's peer on its FLTK widget class.
+template <class FlBase> class KindPeer : public FPeer {
+  public:
+    using W = Hooked<FlBase>;
+    KindPeer(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {}
+
+  protected:
+    W* widget() const { return static_cast<W*>(w_); }
+};
+
 void EnsureDisplay();
-void AddToParentWindow(peer::ControlPeer* parent, Fl_Widget* w);
-// A new child widget inside the FLTK window of a parent's peer.
-template <class T> T* NewChildWidget(const peer::PeerInit& init) {
+// A new peer of class P on a new widget of its class, inside its parent's
+// window, showing the whole state.
+template <class P>
+std::unique_ptr<peer::ControlPeer> NewPeerOn(FltkPlatform& p, const peer::PeerInit& init) {
     EnsureDisplay();
     Fl_Group::current(nullptr); // FLTK must not add it to whatever group is open
-    auto* w = new T(0, 0, 100, 22);
-    Fl_Group::current(nullptr);
-    AddToParentWindow(init.parent, w);
-    return w;
+    auto* w = new typename P::W(0, 0, 100, 22);
+    Fl_Group::current(nullptr); // nor keep a new window open as the current group
+    auto peer = std::make_unique<P>(p, init, w);
+    peer->Apply(peer::aspect::All);
+    return peer;
 }
 
 std::unique_ptr<peer::ControlPeer> NewWindowPeer(FltkPlatform& p, const peer::PeerInit& init);
