@@ -49,7 +49,7 @@ class FEdit final : public KindPeer<Fl_Input> {
         widget()->position(static_cast<int>(e), static_cast<int>(s));
     }
     void ReplaceSelection(const Text& text) override {
-        if (Gone() || St().readOnly)
+        if (Gone())
             return;
         const std::string s = Cp1251ToUtf8(text);
         if (s.size() > static_cast<std::size_t>(INT_MAX))
@@ -125,6 +125,7 @@ class FEdit final : public KindPeer<Fl_Input> {
 
   private:
     void PasteFrom(bool clipboard) {
+        // A read-only box does not wait for a selection it would not take.
         if (Gone() || St().readOnly)
             return;
         PastedText got = ReadSelection(clipboard);
@@ -138,10 +139,9 @@ class FEdit final : public KindPeer<Fl_Input> {
 
     // Pasted UTF-8 text as FLTK's single-line paste takes it (trailing blanks
     // and line ends dropped), in the code page's characters only; the model
-    // cuts it to the limit and puts it in place of the selection.
+    // cuts it to the limit and puts it in place of the selection (nothing in
+    // a read-only box).
     void Pasted(std::string_view utf8) {
-        if (St().readOnly)
-            return;
         while (!utf8.empty() && std::isspace(static_cast<unsigned char>(utf8.back())))
             utf8.remove_suffix(1);
         const Text text = Utf8ToCp1251(utf8);
