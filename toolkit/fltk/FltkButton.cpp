@@ -52,7 +52,7 @@ class FButton final : public KindPeer<Fl_Button> {
         const int total = LineHeight(s.font) * static_cast<int>(lines.size());
         const int shift = down ? 1 : 0;
         fl_push_clip(bx + 2, by + 2, bw - 4, bh - 4);
-        fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
+        fl_color(TextColor());
         DrawLines(s.font, lines, bx + shift, by + (bh - total) / 2 + shift, bw, TextAlign::Center);
         fl_pop_clip();
         if (focused) {

@@ -39,7 +39,7 @@ class FLabel final : public FStatic {
         const Fl_Boxtype edge = EdgeBox(FL_NO_BOX);
         if (edge != FL_NO_BOX)
             fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h, FL_BLACK);
-        fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
+        fl_color(TextColor());
         const std::vector<Text> lines =
             s.wordWrap && !s.autoSize ? WrapWords(s.font, s.text, w) : std::vector<Text>{s.text};
         DrawLines(s.font, lines, ox, oy, w, s.align);

@@ -73,15 +73,8 @@ bool TakeProperty(Display* d, ::Window w, Atom prop, Atom& type, std::string& ou
 std::string Latin1ToUtf8(const std::string& latin1) {
     std::string out;
     out.reserve(latin1.size());
-    for (const char c : latin1) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (const char c : latin1)
+        AppendUtf8CodePoint(out, static_cast<unsigned char>(c)); // Latin-1 bytes are code points
     return out;
 }
 

@@ -41,10 +41,6 @@ class FWindow final : public KindPeer<Fl_Double_Window> {
     Rect FrameInsets() const override {
         return {frame_.left, frame_.top, frame_.right, frame_.bottom};
     }
-    void ClientOrigin(std::int32_t& x, std::int32_t& y) const override {
-        x = St().bounds.left + frame_.left;
-        y = St().bounds.top + frame_.top;
-    }
 
     // The frame the window manager draws (or will draw) around the client
     // area: the client area shrinks so that the outer size stays.
@@ -102,13 +98,8 @@ class FWindow final : public KindPeer<Fl_Double_Window> {
             if (widget()->shown())
                 WriteTitle(fl_display, fl_xid(widget()), utf8);
         }
-        if (aspects & peer::aspect::Icon) {
-            const std::vector<unsigned char> rgba = IconRgba(St().icon);
-            if (!rgba.empty()) {
-                Fl_RGB_Image img(rgba.data(), St().icon.width, St().icon.height, 4);
-                widget()->icon(&img); // FLTK keeps its own copy
-            }
-        }
+        if (aspects & peer::aspect::Icon) // FLTK keeps its own copy
+            WithIconImage(St().icon, [this](Fl_RGB_Image& img) { widget()->icon(&img); });
         if (aspects & (peer::aspect::Place | peer::aspect::Edge))
             ApplyFrame();
         if (aspects & (peer::aspect::Alpha | peer::aspect::Edge))
@@ -216,35 +207,30 @@ class FWindow final : public KindPeer<Fl_Double_Window> {
     bool frameAsked_ = false;
 };
 
-FWindow* WindowOf(FltkPlatform& p, ::Window xid) {
-    Fl_Window* fw = fl_find(xid);
-    return fw ? dynamic_cast<FWindow*>(p.PeerOfWidget(fw)) : nullptr;
+FWindow* WindowOf(::Window xid) {
+    // Our windows' widgets lead to their peers through their hooks.
+    auto* fw = dynamic_cast<FWindow::W*>(fl_find(xid));
+    return fw ? dynamic_cast<FWindow*>(fw->hooks) : nullptr;
 }
 
-// X focus in and out of our windows: their activation.
-int WatchFocus(void* event, void* data) {
-    auto* e = static_cast<XEvent*>(event);
-    if (e->type != kXFocusIn && e->type != kXFocusOut)
-        return 0;
-    if (e->xfocus.detail == NotifyInferior || e->xfocus.detail == NotifyPointer ||
-        e->xfocus.mode == NotifyGrab || e->xfocus.mode == NotifyUngrab)
-        return 0;
-    if (FWindow* w = WindowOf(*static_cast<FltkPlatform*>(data), e->xfocus.window); w && !w->Gone())
-        w->Ev().Activated(e->type == kXFocusIn, false);
-    return 0; // FLTK handles the event as well
-}
-
-// The window manager changed the frame of one of our windows.
-int WatchFrames(void* event, void* data) {
-    const auto* e = static_cast<XEvent*>(event);
-    if (e->type != PropertyNotify)
-        return 0;
-    FWindow* w = WindowOf(*static_cast<FltkPlatform*>(data), e->xproperty.window);
-    if (!w || !IsFrameExtentsChange(fl_display, *e, e->xproperty.window))
-        return 0;
-    // A frame taken away (the manager quit) leaves the client area the whole window.
-    w->SetFrame(ReadFrameExtents(fl_display, e->xproperty.window).value_or(FrameExtents{}));
-    return 0; // FLTK sees the event as well
+// What X tells of our windows beside FLTK, which handles every event as well:
+// the focus going in and out (their activation) and the window manager's new
+// word on a frame.
+int WatchWindows(void* event, void*) {
+    const auto* e = static_cast<const XEvent*>(event);
+    if (e->type == kXFocusIn || e->type == kXFocusOut) {
+        if (e->xfocus.detail == NotifyInferior || e->xfocus.detail == NotifyPointer ||
+            e->xfocus.mode == NotifyGrab || e->xfocus.mode == NotifyUngrab)
+            return 0;
+        if (FWindow* w = WindowOf(e->xfocus.window); w && !w->Gone())
+            w->Ev().Activated(e->type == kXFocusIn, false);
+    } else if (e->type == PropertyNotify) {
+        FWindow* w = WindowOf(e->xproperty.window);
+        // A frame taken away (the manager quit) leaves the client area the whole window.
+        if (w && IsFrameExtentsChange(fl_display, *e, e->xproperty.window))
+            w->SetFrame(ReadFrameExtents(fl_display, e->xproperty.window).value_or(FrameExtents{}));
+    }
+    return 0;
 }
 
 } // namespace
@@ -253,8 +239,7 @@ void FltkPlatform::WatchActivation() {
     if (watching_)
         return;
     watching_ = true;
-    Fl::add_system_handler(&WatchFocus, this);
-    Fl::add_system_handler(&WatchFrames, this);
+    Fl::add_system_handler(&WatchWindows, nullptr);
 }
 
 std::unique_ptr<peer::ControlPeer> NewWindowPeer(FltkPlatform& p, const peer::PeerInit& init) {
