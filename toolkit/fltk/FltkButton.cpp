@@ -1,6 +1,5 @@
 // The FLTK push button: drawn as a Windows button (default frame, flat
 // look, wrapped caption); clicked by the mouse.
-#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
@@ -11,14 +10,11 @@ namespace tk::fltk {
 
 namespace {
 
-class FButton final : public FPeer {
+class FButton final : public KindPeer<Fl_Button> {
   public:
-    using W = Hooked<Fl_Button>;
-
-    FButton(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+    FButton(FltkPlatform& p, const peer::PeerInit& init, W* w) : KindPeer(p, init, w) {
         w->callback(&FButton::ClickCallback, this);
         w->when(FL_WHEN_RELEASE);
-        Apply(peer::aspect::All);
     }
 
   protected:
@@ -29,9 +25,8 @@ class FButton final : public FPeer {
 
     void DrawSelf(const std::function<void()>&) override {
         const peer::State& s = St();
-        auto* b = static_cast<Fl_Button*>(w_);
         const int x = w_->x(), y = w_->y(), w = w_->w(), h = w_->h();
-        const bool down = b->value() != 0;
+        const bool down = widget()->value() != 0;
         const bool flat = (s.style & ws::Flat) != 0;
         const bool focused = Fl::focus() == w_;
         int bx = x, by = y, bw = w, bh = h;
@@ -51,23 +46,14 @@ class FButton final : public FPeer {
                 ++i;
             caption += s.text[i];
         }
-        std::vector<std::string> lines;
-        if (s.style & ws::MultiLine)
-            lines = WrapWords(s.font, caption, bw - 8);
-        else
-            lines.push_back(Cp1251ToUtf8(caption));
-        int tw = 0, th = 0;
-        MeasureText(s.font, "A", tw, th);
-        const int total = th * static_cast<int>(lines.size());
-        int ty = by + (bh - total) / 2 + (down ? 1 : 0);
+        const std::vector<Text> lines = (s.style & ws::MultiLine)
+                                            ? WrapWords(s.font, caption, bw - 8)
+                                            : std::vector<Text>{caption};
+        const int total = LineHeight(s.font) * static_cast<int>(lines.size());
+        const int shift = down ? 1 : 0;
         fl_push_clip(bx + 2, by + 2, bw - 4, bh - 4);
-        fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
-        for (const std::string& line : lines) {
-            int lw = 0, lh = 0;
-            MeasureText(s.font, Utf8ToCp1251(line), lw, lh);
-            DrawTextLine(s.font, line, bx + (bw - lw) / 2 + (down ? 1 : 0), ty);
-            ty += th;
-        }
+        fl_color(TextColor());
+        DrawLines(s.font, lines, bx + shift, by + (bh - total) / 2 + shift, bw, TextAlign::Center);
         fl_pop_clip();
         if (focused) {
             fl_color(FL_BLACK);
@@ -86,7 +72,7 @@ class FButton final : public FPeer {
 } // namespace
 
 std::unique_ptr<peer::ControlPeer> NewButtonPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FButton>(p, init, NewChildWidget<FButton::W>(init));
+    return NewPeerOn<FButton>(p, init);
 }
 
 } // namespace tk::fltk

@@ -51,12 +51,7 @@ class FBitmap final : public Bitmap {
         }
         if (bgra.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u)
             return nullptr;
-        entry->rgb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3u);
-        for (std::size_t i = 0, j = 0; i < bgra.size(); i += 4, j += 3) {
-            entry->rgb[j] = bgra[i + 2];
-            entry->rgb[j + 1] = bgra[i + 1];
-            entry->rgb[j + 2] = bgra[i];
-        }
+        entry->rgb = FlPixels(bgra, 3);
         entry->image = std::make_unique<Fl_RGB_Image>(entry->rgb.data(), w, h, 3);
         cache_ = std::move(entry);
         return cache_->image.get();
@@ -65,7 +60,7 @@ class FBitmap final : public Bitmap {
   private:
     struct Entry {
         int w = 0, h = 0, mode = 0;
-        std::vector<std::uint8_t> rgb;
+        std::vector<unsigned char> rgb;
         std::unique_ptr<Fl_RGB_Image> image;
     };
     Pixels pixels_;
@@ -73,6 +68,19 @@ class FBitmap final : public Bitmap {
 };
 
 } // namespace
+
+std::vector<unsigned char> FlPixels(const std::vector<std::uint8_t>& bgra, int depth) {
+    const auto d = static_cast<std::size_t>(depth);
+    std::vector<unsigned char> out(bgra.size() / 4 * d);
+    for (std::size_t i = 0, j = 0; i + 3 < bgra.size(); i += 4, j += d) {
+        out[j] = bgra[i + 2];
+        out[j + 1] = bgra[i + 1];
+        out[j + 2] = bgra[i];
+        if (d == 4)
+            out[j + 3] = 255;
+    }
+    return out;
+}
 
 std::unique_ptr<Bitmap> NewFltkBitmap() {
     return std::make_unique<FBitmap>();

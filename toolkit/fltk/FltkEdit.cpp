@@ -17,51 +17,47 @@ namespace tk::fltk {
 
 namespace {
 
-class FEdit final : public FPeer {
+class FEdit final : public KindPeer<Fl_Input> {
   public:
-    using W = Hooked<Fl_Input>;
-
-    FEdit(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+    FEdit(FltkPlatform& p, const peer::PeerInit& init, W* w) : KindPeer(p, init, w) {
         w->when(FL_WHEN_CHANGED); // every change of the text, nothing else
         w->callback(&FEdit::ChangeCallback, this);
         // The model's limit counts 1251 characters; FLTK's would count UTF-8 bytes.
         w->maximum_size(INT_MAX);
         w->selection_color(FlColor(p.SystemColor(sys::Highlight & 0xFF)));
-        Apply(peer::aspect::All);
     }
 
-    W* in() const { return static_cast<W*>(w_); }
-
-    Text ReadText() const override { return Gone() ? Text{} : Utf8ToCp1251(in()->value()); }
+    Text ReadText() const override { return Gone() ? Text{} : Utf8ToCp1251(widget()->value()); }
     void Selection(std::int32_t& start, std::int32_t& end) const override {
         start = end = 0;
         if (Gone())
             return;
         const auto at = [this](int offset) {
             return static_cast<std::int32_t>(
-                IndexOfUtf8Offset(in()->value(), static_cast<std::size_t>(offset)));
+                IndexOfUtf8Offset(widget()->value(), static_cast<std::size_t>(offset)));
         };
-        start = at(std::min(in()->position(), in()->mark()));
-        end = at(std::max(in()->position(), in()->mark()));
+        start = at(std::min(widget()->position(), widget()->mark()));
+        end = at(std::max(widget()->position(), widget()->mark()));
     }
     void SetSelection(std::int32_t start, std::int32_t end) override {
         if (Gone())
             return;
-        const std::string_view v = in()->value();
+        const std::string_view v = widget()->value();
         const std::size_t s = Utf8OffsetOfIndex(v, static_cast<std::size_t>(std::max(0, start)));
         const std::size_t e = Utf8OffsetOfIndex(v, static_cast<std::size_t>(std::max(start, end)));
         // FLTK's position is the caret; Windows leaves the caret at the end.
-        in()->position(static_cast<int>(e), static_cast<int>(s));
+        widget()->position(static_cast<int>(e), static_cast<int>(s));
     }
     void ReplaceSelection(const Text& text) override {
-        if (Gone() || St().readOnly)
+        if (Gone())
             return;
         const std::string s = Cp1251ToUtf8(text);
         if (s.size() > static_cast<std::size_t>(INT_MAX))
             return;
         // The model tells of this change itself; FLTK's callback must not.
         replacing_ = true;
-        in()->replace(in()->position(), in()->mark(), s.c_str(), static_cast<int>(s.size()));
+        widget()->replace(widget()->position(), widget()->mark(), s.c_str(),
+                          static_cast<int>(s.size()));
         replacing_ = false;
     }
 
@@ -89,30 +85,30 @@ class FEdit final : public FPeer {
         if (aspects & peer::aspect::Text) {
             // value() raises no FLTK callback: the model tells of its own change.
             const std::string utf8 = Cp1251ToUtf8(St().text);
-            in()->value(utf8.c_str());
-            in()->position(0, 0); // a native edit puts the caret at the start
+            widget()->value(utf8.c_str());
+            widget()->position(0, 0); // a native edit puts the caret at the start
         }
         if (aspects & peer::aspect::Font) {
             const FlFont f = MapFont(St().font);
-            in()->textfont(f.face);
-            in()->textsize(f.size);
+            widget()->textfont(f.face);
+            widget()->textsize(f.size);
         }
         if (aspects & (peer::aspect::Font | peer::aspect::Colors))
-            in()->textcolor(FlColor(St().font.color));
+            widget()->textcolor(FlColor(St().font.color));
         if (aspects & peer::aspect::EditFlags) {
             // FLTK masks with its own character; any other one switches masking on.
-            in()->type(St().passwordChar ? FL_SECRET_INPUT : FL_NORMAL_INPUT);
-            in()->readonly(St().readOnly ? 1 : 0);
+            widget()->type(St().passwordChar ? FL_SECRET_INPUT : FL_NORMAL_INPUT);
+            widget()->readonly(St().readOnly ? 1 : 0);
         }
         if (aspects & peer::aspect::Edge)
-            in()->box(EdgeBox(FL_FLAT_BOX));
+            widget()->box(EdgeBox(FL_FLAT_BOX));
     }
 
     void DrawSelf(const std::function<void()>& base) override {
         // The window repaints its background under a changed child before the
         // child draws, so the box always draws whole: left to FLTK, a typed
         // character would repaint only the changed text, without the frame.
-        in()->clear_damage(static_cast<uchar>(in()->damage() | FL_DAMAGE_ALL));
+        widget()->clear_damage(static_cast<uchar>(widget()->damage() | FL_DAMAGE_ALL));
         base();
     }
 
@@ -129,23 +125,23 @@ class FEdit final : public FPeer {
 
   private:
     void PasteFrom(bool clipboard) {
+        // A read-only box does not wait for a selection it would not take.
         if (Gone() || St().readOnly)
             return;
         PastedText got = ReadSelection(clipboard);
         if (Gone())
             return;
         if (got.from == PastedText::From::Ours)
-            Fl::paste(*in(), clipboard ? 1 : 0); // comes back at once as FL_PASTE
+            Fl::paste(*widget(), clipboard ? 1 : 0); // comes back at once as FL_PASTE
         else if (got.from == PastedText::From::Owner)
             Pasted(got.utf8);
     }
 
     // Pasted UTF-8 text as FLTK's single-line paste takes it (trailing blanks
     // and line ends dropped), in the code page's characters only; the model
-    // cuts it to the limit and puts it in place of the selection.
+    // cuts it to the limit and puts it in place of the selection (nothing in
+    // a read-only box).
     void Pasted(std::string_view utf8) {
-        if (St().readOnly)
-            return;
         while (!utf8.empty() && std::isspace(static_cast<unsigned char>(utf8.back())))
             utf8.remove_suffix(1);
         const Text text = Utf8ToCp1251(utf8);
@@ -165,7 +161,7 @@ class FEdit final : public FPeer {
 } // namespace
 
 std::unique_ptr<peer::ControlPeer> NewEditPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FEdit>(p, init, NewChildWidget<FEdit::W>(init));
+    return NewPeerOn<FEdit>(p, init);
 }
 
 } // namespace tk::fltk

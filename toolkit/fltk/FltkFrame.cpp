@@ -146,25 +146,26 @@ void SetText(Display* d, ::Window w, Atom property, Atom type, const std::string
 }
 
 void WriteMotifHints(Display* d, ::Window w, const FrameFunctions& f) {
+    // Each optional part of the frame: the function it allows and the
+    // decoration that offers it (the window menu is a decoration only).
+    const struct {
+        bool on;
+        long function, decoration;
+    } parts[] = {
+        {f.sizable, mwm::FuncResize, mwm::DecorResizeH},
+        {f.minimize, mwm::FuncMinimize, mwm::DecorMinimize},
+        {f.maximize, mwm::FuncMaximize, mwm::DecorMaximize},
+        {f.sysMenu, 0, mwm::DecorMenu},
+    };
     long functions = mwm::FuncMove | mwm::FuncClose;
-    long decorations = 0;
-    if (f.sizable)
-        functions |= mwm::FuncResize;
-    if (f.minimize)
-        functions |= mwm::FuncMinimize;
-    if (f.maximize)
-        functions |= mwm::FuncMaximize;
-    if (f.caption) {
-        decorations = mwm::DecorBorder | mwm::DecorTitle;
-        if (f.sysMenu)
-            decorations |= mwm::DecorMenu;
-        if (f.minimize)
-            decorations |= mwm::DecorMinimize;
-        if (f.maximize)
-            decorations |= mwm::DecorMaximize;
-        if (f.sizable)
-            decorations |= mwm::DecorResizeH;
-    }
+    long decorations = mwm::DecorBorder | mwm::DecorTitle;
+    for (const auto& part : parts)
+        if (part.on) {
+            functions |= part.function;
+            decorations |= part.decoration;
+        }
+    if (!f.caption)
+        decorations = 0; // no title bar: no border and none of its buttons either
     // flags, functions, decorations, input mode, status
     const long hints[5] = {mwm::HintFunctions | mwm::HintDecorations, functions, decorations, 0, 0};
     const Atom motif = Intern(d, "_MOTIF_WM_HINTS");
@@ -191,37 +192,6 @@ void WriteSizeHints(Display* d, ::Window w, const FrameFunctions& f, int x, int 
     }
     XSetWMNormalHints(d, w, h);
     XFree(h);
-}
-
-// The next PropertyNotify of `property` on `w` before the deadline; other
-// events stay queued for FLTK.
-struct PropertyOf {
-    ::Window window;
-    Atom property;
-};
-
-Bool IsPropertyOf(Display*, XEvent* e, XPointer arg) {
-    const auto* of = reinterpret_cast<PropertyOf*>(arg);
-    return e->type == PropertyNotify && e->xproperty.window == of->window &&
-                   e->xproperty.atom == of->property
-               ? True
-               : False;
-}
-
-bool WaitForProperty(Display* d, ::Window w, Atom property, Clock::time_point deadline) {
-    PropertyOf of{w, property};
-    XEvent ev;
-    for (;;) {
-        if (XCheckIfEvent(d, &ev, &IsPropertyOf, reinterpret_cast<XPointer>(&of)))
-            return true;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        XFlush(d);
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        (void)poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 20)));
-    }
 }
 
 std::optional<FrameExtents> ExtentsFrom(const std::vector<unsigned long>& v) {
@@ -297,7 +267,11 @@ std::optional<FrameExtents> RequestFrameExtents(Display* d, const FrameFunctions
                &e);
     XFlush(d);
     std::optional<FrameExtents> out;
-    if (WaitForProperty(d, probe, extents, Clock::now() + bound))
+    const auto answer = [&](const XEvent& ev) {
+        return ev.type == PropertyNotify && ev.xproperty.window == probe &&
+               ev.xproperty.atom == extents;
+    };
+    if (XEvent ev; WaitForEvent(d, answer, Clock::now() + bound, ev))
         out = ReadFrameExtents(d, probe);
     XDestroyWindow(d, probe);
     XFlush(d);
@@ -306,6 +280,26 @@ std::optional<FrameExtents> RequestFrameExtents(Display* d, const FrameFunctions
 
 std::optional<FrameExtents> ReadFrameExtents(Display* d, ::Window w) {
     return ExtentsFrom(ReadLongs(d, w, Intern(d, "_NET_FRAME_EXTENTS"), XA_CARDINAL));
+}
+
+bool WaitForEvent(Display* d, const std::function<bool(const XEvent&)>& match,
+                  std::chrono::steady_clock::time_point deadline, XEvent& ev) {
+    const auto test = [](Display*, XEvent* e, XPointer arg) -> Bool {
+        return (*reinterpret_cast<const std::function<bool(const XEvent&)>*>(arg))(*e) ? True
+                                                                                       : False;
+    };
+    auto* arg = reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&match));
+    for (;;) {
+        if (XCheckIfEvent(d, &ev, test, arg))
+            return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        XFlush(d);
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        (void)poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 20)));
+    }
 }
 
 bool IsFrameExtentsChange(Display* d, const XEvent& e, ::Window w) {

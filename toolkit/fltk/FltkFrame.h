@@ -2,7 +2,8 @@
 // frame the manager draws around the client area (asked before mapping,
 // watched afterwards), the functions and decorations the frame may offer,
 // the size and position hints, and the title in the encodings old and new
-// managers read. Plain Xlib on FLTK's display; it creates no FLTK widget.
+// managers read; and the bounded wait for one X event, which the selection
+// reader shares. Plain Xlib on FLTK's display; it creates no FLTK widget.
 // Only files of toolkit/fltk/ include this header.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,6 +53,12 @@ bool IsFrameExtentsChange(Display* d, const XEvent& e, ::Window w);
 // for a window the user may not resize, minimum = maximum = the client size.
 void WriteFrameHints(Display* d, ::Window w, const FrameFunctions& f, int x, int y, int clientW,
                      int clientH);
+
+// The next X event that `match` accepts before the deadline (the display's
+// connection is watched meanwhile); other events stay queued for FLTK. False
+// once the deadline passed.
+bool WaitForEvent(Display* d, const std::function<bool(const XEvent&)>& match,
+                  std::chrono::steady_clock::time_point deadline, XEvent& ev);
 
 // WM_NAME and WM_ICON_NAME as COMPOUND_TEXT, _NET_WM_NAME and
 // _NET_WM_ICON_NAME as UTF8_STRING.

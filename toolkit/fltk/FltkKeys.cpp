@@ -4,7 +4,67 @@
 
 #include <FL/Fl.H>
 
+#include <utility>
+
 namespace tk::fltk {
+
+namespace {
+
+// FLTK's keys whose Windows codes follow none of the ranges in VirtualKey.
+struct KeyCode {
+    int fl;
+    std::int32_t vk;
+};
+constexpr KeyCode kKeys[] = {
+    {FL_BackSpace, vk::Back},
+    {FL_Tab, vk::Tab},
+    {FL_Enter, vk::Return},
+    {FL_KP_Enter, vk::Return},
+    {FL_Pause, vk::Pause},
+    {FL_Scroll_Lock, 145},
+    {FL_Escape, vk::Escape},
+    {FL_Home, vk::Home},
+    {FL_Left, vk::Left},
+    {FL_Up, vk::Up},
+    {FL_Right, vk::Right},
+    {FL_Down, vk::Down},
+    {FL_Page_Up, vk::Prior},
+    {FL_Page_Down, vk::Next},
+    {FL_End, vk::End},
+    {FL_Print, 44},
+    {FL_Insert, vk::Insert},
+    {FL_Menu, 93},
+    {FL_Num_Lock, 144},
+    {FL_Shift_L, vk::Shift},
+    {FL_Shift_R, vk::Shift},
+    {FL_Control_L, vk::Ctrl},
+    {FL_Control_R, vk::Ctrl},
+    {FL_Caps_Lock, vk::Capital},
+    {FL_Meta_L, 91},
+    {FL_Meta_R, 92},
+    {FL_Alt_L, vk::Menu},
+    {FL_Alt_R, vk::Menu},
+    {FL_Delete, vk::Delete},
+    {FL_KP + '*', vk::Multiply},
+    {FL_KP + '+', vk::Add},
+    {FL_KP + '-', vk::Subtract},
+    {FL_KP + '.', vk::Decimal},
+    {FL_KP + ',', vk::Decimal},
+    {FL_KP + '/', vk::Divide},
+    {';', 186},
+    {'=', 187},
+    {',', 188},
+    {'-', 189},
+    {'.', 190},
+    {'/', 191},
+    {'`', 192},
+    {'[', 219},
+    {'\\', 220},
+    {']', 221},
+    {'\'', 222},
+};
+
+} // namespace
 
 std::int32_t VirtualKey(int k) {
     if (k >= 'a' && k <= 'z')
@@ -15,113 +75,20 @@ std::int32_t VirtualKey(int k) {
         return vk::F1 + (k - FL_F - 1);
     if (k >= FL_KP + '0' && k <= FL_KP + '9')
         return vk::Numpad0 + (k - FL_KP - '0');
-    switch (k) {
-    case FL_BackSpace:
-        return vk::Back;
-    case FL_Tab:
-        return vk::Tab;
-    case FL_Enter:
-    case FL_KP_Enter:
-        return vk::Return;
-    case FL_Pause:
-        return vk::Pause;
-    case FL_Scroll_Lock:
-        return 145;
-    case FL_Escape:
-        return vk::Escape;
-    case FL_Home:
-        return vk::Home;
-    case FL_Left:
-        return vk::Left;
-    case FL_Up:
-        return vk::Up;
-    case FL_Right:
-        return vk::Right;
-    case FL_Down:
-        return vk::Down;
-    case FL_Page_Up:
-        return vk::Prior;
-    case FL_Page_Down:
-        return vk::Next;
-    case FL_End:
-        return vk::End;
-    case FL_Print:
-        return 44;
-    case FL_Insert:
-        return vk::Insert;
-    case FL_Menu:
-        return 93;
-    case FL_Num_Lock:
-        return 144;
-    case FL_Shift_L:
-    case FL_Shift_R:
-        return vk::Shift;
-    case FL_Control_L:
-    case FL_Control_R:
-        return vk::Ctrl;
-    case FL_Caps_Lock:
-        return vk::Capital;
-    case FL_Meta_L:
-        return 91;
-    case FL_Meta_R:
-        return 92;
-    case FL_Alt_L:
-    case FL_Alt_R:
-        return vk::Menu;
-    case FL_Delete:
-        return vk::Delete;
-    case FL_KP + '*':
-        return vk::Multiply;
-    case FL_KP + '+':
-        return vk::Add;
-    case FL_KP + '-':
-        return vk::Subtract;
-    case FL_KP + '.':
-    case FL_KP + ',':
-        return vk::Decimal;
-    case FL_KP + '/':
-        return vk::Divide;
-    case ';':
-        return 186;
-    case '=':
-        return 187;
-    case ',':
-        return 188;
-    case '-':
-        return 189;
-    case '.':
-        return 190;
-    case '/':
-        return 191;
-    case '`':
-        return 192;
-    case '[':
-        return 219;
-    case '\\':
-        return 220;
-    case ']':
-        return 221;
-    case '\'':
-        return 222;
-    default:
-        return 0;
-    }
+    for (const KeyCode& c : kKeys)
+        if (c.fl == k)
+            return c.vk;
+    return 0;
 }
 
 std::uint32_t KeyState(int s) {
+    constexpr std::pair<int, std::uint32_t> kBits[] = {
+        {FL_SHIFT, ks::Shift},     {FL_CTRL, ks::Ctrl},       {FL_ALT, ks::Alt},
+        {FL_BUTTON1, ks::LButton}, {FL_BUTTON2, ks::MButton}, {FL_BUTTON3, ks::RButton}};
     std::uint32_t r = 0;
-    if (s & FL_SHIFT)
-        r |= ks::Shift;
-    if (s & FL_CTRL)
-        r |= ks::Ctrl;
-    if (s & FL_ALT)
-        r |= ks::Alt;
-    if (s & FL_BUTTON1)
-        r |= ks::LButton;
-    if (s & FL_BUTTON2)
-        r |= ks::MButton;
-    if (s & FL_BUTTON3)
-        r |= ks::RButton;
+    for (const auto& [fl, bit] : kBits)
+        if (s & fl)
+            r |= bit;
     return r;
 }
 

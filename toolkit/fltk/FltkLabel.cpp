@@ -1,6 +1,5 @@
 // The FLTK static label and paint box: both draw themselves on a plain box
 // and click when the left button goes up inside them.
-#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl_Box.H>
@@ -10,20 +9,25 @@ namespace tk::fltk {
 
 namespace {
 
-// A label draws its caption (alignment, word wrap), since a native static
-// control never takes the focus.
-class FLabel final : public FPeer {
+// What a label and a paint box share: a plain box that draws nothing of its
+// own, clicked when the left button goes up inside.
+class FStatic : public KindPeer<Fl_Box> {
   public:
-    using W = Hooked<Fl_Box>;
-
-    FLabel(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+    FStatic(FltkPlatform& p, const peer::PeerInit& init, W* w) : KindPeer(p, init, w) {
         w->box(FL_NO_BOX);
-        Apply(peer::aspect::All);
     }
 
   protected:
     void Released() override { ev_->Clicked(); }
+};
 
+// A label draws its caption (alignment, word wrap), since a native static
+// control never takes the focus.
+class FLabel final : public FStatic {
+  public:
+    using FStatic::FStatic;
+
+  protected:
     void DrawSelf(const std::function<void()>&) override {
         const peer::State& s = St();
         const int ox = w_->x(), oy = w_->y(), w = w_->w(), h = w_->h();
@@ -35,42 +39,20 @@ class FLabel final : public FPeer {
         const Fl_Boxtype edge = EdgeBox(FL_NO_BOX);
         if (edge != FL_NO_BOX)
             fl_draw_box(edge == FL_BORDER_BOX ? FL_BORDER_FRAME : edge, ox, oy, w, h, FL_BLACK);
-        fl_color(FlColor(s.enabled ? s.font.color : Resolved(sys::GrayText)));
-        std::vector<std::string> lines;
-        if (s.wordWrap && !s.autoSize)
-            lines = WrapWords(s.font, s.text, w);
-        else
-            lines.push_back(Cp1251ToUtf8(s.text));
-        int tw = 0, th = 0;
-        MeasureText(s.font, "A", tw, th);
-        int y = oy;
-        for (const std::string& line : lines) {
-            int lw = 0, lh = 0;
-            MeasureText(s.font, Utf8ToCp1251(line), lw, lh);
-            int x = ox;
-            if (s.align == TextAlign::Right)
-                x = ox + w - lw;
-            else if (s.align == TextAlign::Center)
-                x = ox + (w - lw) / 2;
-            DrawTextLine(s.font, line, x, y);
-            y += th;
-        }
+        fl_color(TextColor());
+        const std::vector<Text> lines =
+            s.wordWrap && !s.autoSize ? WrapWords(s.font, s.text, w) : std::vector<Text>{s.text};
+        DrawLines(s.font, lines, ox, oy, w, s.align);
         fl_pop_clip();
     }
 };
 
 // A paint box is painted wholly by the model's paint step.
-class FPaintBox final : public FPeer {
+class FPaintBox final : public FStatic {
   public:
-    using W = Hooked<Fl_Box>;
-
-    FPaintBox(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
-        w->box(FL_NO_BOX);
-        Apply(peer::aspect::All);
-    }
+    using FStatic::FStatic;
 
   protected:
-    void Released() override { ev_->Clicked(); }
     void DrawSelf(const std::function<void()>&) override {
         FltkCanvas canvas(w_->x(), w_->y(), w_->w(), w_->h());
         ev_->Paint(canvas);
@@ -80,11 +62,11 @@ class FPaintBox final : public FPeer {
 } // namespace
 
 std::unique_ptr<peer::ControlPeer> NewLabelPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FLabel>(p, init, NewChildWidget<FLabel::W>(init));
+    return NewPeerOn<FLabel>(p, init);
 }
 
 std::unique_ptr<peer::ControlPeer> NewPaintBoxPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    return std::make_unique<FPaintBox>(p, init, NewChildWidget<FPaintBox::W>(init));
+    return NewPeerOn<FPaintBox>(p, init);
 }
 
 } // namespace tk::fltk

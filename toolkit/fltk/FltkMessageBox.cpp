@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // FLTK makes a new modal window transient for another window of the program
@@ -51,9 +52,10 @@ FontSpec BoxFont() {
 
 class BoxWindow final : public Fl_Double_Window {
   public:
-    BoxWindow(int w, int h, const Text& caption, const Text& text, MsgIcon icon)
+    BoxWindow(int w, int h, const Text& caption, const Text& text, MsgIcon icon,
+              std::vector<Text> lines)
         : Fl_Double_Window(w, h), caption_(caption), text_(text), icon_(icon),
-          lines_(SplitLines(text)) {}
+          lines_(std::move(lines)) {}
 
     int handle(int event) override {
         if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
@@ -96,20 +98,15 @@ class BoxWindow final : public Fl_Double_Window {
         }
         fl_color(FL_BLACK);
         const FontSpec f = BoxFont();
-        int tw = 0, th = 0;
-        MeasureText(f, "A", tw, th);
-        int y = std::max(26, 38 - th * static_cast<int>(lines_.size()) / 2);
-        for (const Text& line : lines_) {
-            DrawTextLine(f, Cp1251ToUtf8(line), x, y);
-            y += th;
-        }
+        const int th = LineHeight(f);
+        DrawLines(f, lines_, x, std::max(26, 38 - th * static_cast<int>(lines_.size()) / 2), w());
         draw_children();
     }
 
   private:
     Text caption_, text_;
     MsgIcon icon_;
-    std::vector<Text> lines_;
+    std::vector<Text> lines_; // the text's lines
 };
 
 } // namespace
@@ -125,7 +122,7 @@ void FltkPlatform::ShowMessageBox(const Text& text, const Text& caption, MsgIcon
     }
     const FontSpec f = BoxFont();
     int textW = 0, lineH = 0;
-    const std::vector<Text> lines = SplitLines(text);
+    std::vector<Text> lines = SplitLines(text);
     for (const Text& line : lines) {
         int w = 0;
         MeasureText(f, line, w, lineH);
@@ -137,7 +134,7 @@ void FltkPlatform::ShowMessageBox(const Text& text, const Text& caption, MsgIcon
     const int h = std::max(26 + textH, 22 + 32) + 20 + 42;
 
     Fl_Group::current(nullptr);
-    BoxWindow box(w, h, cap, text, icon);
+    BoxWindow box(w, h, cap, text, icon, std::move(lines));
     const std::string title = Cp1251ToUtf8(cap);
     box.copy_label(title.c_str());
     auto* ok = new Fl_Button((w - 75) / 2 - 0, h - 42 + 10, 75, 23, "OK");

@@ -13,6 +13,7 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <utility>
 
 namespace tk::fltk {
 
@@ -20,35 +21,18 @@ namespace {
 
 // The cursors FLTK has for the Windows system cursor ids; -1 when none fits.
 int FlCursorFor(std::uintptr_t id) {
-    switch (id) {
-    case cursor::Arrow:
-        return FL_CURSOR_ARROW;
-    case cursor::IBeam:
-        return FL_CURSOR_INSERT;
-    case cursor::Wait:
-    case cursor::No:
-        return FL_CURSOR_WAIT;
-    case cursor::Cross:
-        return FL_CURSOR_CROSS;
-    case cursor::UpArrow:
-        return FL_CURSOR_N;
-    case cursor::SizeNWSE:
-        return FL_CURSOR_NWSE;
-    case cursor::SizeNESW:
-        return FL_CURSOR_NESW;
-    case cursor::SizeWE:
-        return FL_CURSOR_WE;
-    case cursor::SizeNS:
-        return FL_CURSOR_NS;
-    case cursor::SizeAll:
-        return FL_CURSOR_MOVE;
-    case cursor::Hand:
-        return FL_CURSOR_HAND;
-    case cursor::Help:
-        return FL_CURSOR_HELP;
-    default:
-        return -1;
-    }
+    constexpr std::pair<std::uintptr_t, Fl_Cursor> kCursors[] = {
+        {cursor::Arrow, FL_CURSOR_ARROW},   {cursor::IBeam, FL_CURSOR_INSERT},
+        {cursor::Wait, FL_CURSOR_WAIT},     {cursor::No, FL_CURSOR_WAIT},
+        {cursor::Cross, FL_CURSOR_CROSS},   {cursor::UpArrow, FL_CURSOR_N},
+        {cursor::SizeNWSE, FL_CURSOR_NWSE}, {cursor::SizeNESW, FL_CURSOR_NESW},
+        {cursor::SizeWE, FL_CURSOR_WE},     {cursor::SizeNS, FL_CURSOR_NS},
+        {cursor::SizeAll, FL_CURSOR_MOVE},  {cursor::Hand, FL_CURSOR_HAND},
+        {cursor::Help, FL_CURSOR_HELP}};
+    for (const auto& [windows, fl] : kCursors)
+        if (windows == id)
+            return fl;
+    return -1;
 }
 
 int ButtonOf(int flButton) {
@@ -68,6 +52,12 @@ FPeer::FPeer(FltkPlatform& platform, const peer::PeerInit& init, Fl_Widget* w, W
       w_(w), id_(init.id), slot_(&slot) {
     slot = this;
     p_.Enter(*this);
+    // A child's widget goes into the FLTK window its parent lies in.
+    FPeer* host = parent_;
+    while (host && host->St().kind != Kind::Window)
+        host = host->parent_;
+    if (host && !host->Gone())
+        static_cast<Fl_Group*>(host->w_)->add(w);
 }
 
 FPeer::~FPeer() {
@@ -107,13 +97,17 @@ void FPeer::Apply(std::uint32_t aspects) {
 }
 
 void FPeer::PlaceWidget() {
-    const Rect r = WidgetRect(St().bounds);
+    SetWidgetBounds(St().bounds);
+    if (Fl_Group* g = w_->parent())
+        g->redraw();
+}
+
+void FPeer::SetWidgetBounds(const Rect& bounds) {
+    const Rect r = WidgetRect(bounds);
     inResize_ = true;
     // FLTK cannot show a widget of size 0; it is kept at least 1 x 1.
     w_->resize(r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()));
     inResize_ = false;
-    if (Fl_Group* g = w_->parent())
-        g->redraw();
 }
 
 void FPeer::Destroy() {
@@ -176,10 +170,7 @@ void FPeer::OnFlResize(int x, int y, int w, int h, const std::function<void()>& 
     const Rect got = ev_->PlacedByPlatform(BoundsOfWidget({x, y, x + w, y + h}));
     if (Gone())
         return;
-    const Rect r = WidgetRect(got);
-    inResize_ = true;
-    w_->resize(r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()));
-    inResize_ = false;
+    SetWidgetBounds(got);
     ApplyKind(peer::aspect::Place);
     if (Fl_Group* g = w_->parent())
         g->redraw();
@@ -187,8 +178,8 @@ void FPeer::OnFlResize(int x, int y, int w, int h, const std::function<void()>& 
         w_->redraw();
 }
 
-Color FPeer::Resolved(Color c) const {
-    return core::ResolveColorValue(c);
+Fl_Color FPeer::TextColor() const {
+    return FlColor(St().enabled ? St().font.color : core::ResolveColorValue(sys::GrayText));
 }
 
 Fl_Boxtype FPeer::EdgeBox(Fl_Boxtype none) const {
@@ -207,7 +198,7 @@ Fl_Boxtype FPeer::EdgeBox(Fl_Boxtype none) const {
 void FPeer::ShowCursor(bool entering) {
     if (St().cursor == 0 || Gone())
         return;
-    Fl_Window* win = St().kind == Kind::Window ? static_cast<Fl_Window*>(w_) : w_->window();
+    Fl_Window* win = w_->as_window() ? w_->as_window() : w_->window();
     if (!win)
         return;
     const int c = entering ? FlCursorFor(St().cursor) : FL_CURSOR_DEFAULT;
@@ -219,9 +210,15 @@ MouseData FPeer::Mouse(int button) const {
     MouseData m;
     m.button = button;
     m.keys = static_cast<std::int32_t>(KeyState(Fl::event_state()));
-    const bool window = St().kind == Kind::Window;
-    m.pos = PackXY(Fl::event_x() - (window ? 0 : w_->x()), Fl::event_y() - (window ? 0 : w_->y()));
+    const Point o = Origin();
+    m.pos = PackXY(Fl::event_x() - o.x, Fl::event_y() - o.y);
     return m;
+}
+
+FPeer::Point FPeer::Origin() const {
+    if (w_->as_window())
+        return {0, 0};
+    return {w_->x(), w_->y()};
 }
 
 int FPeer::OnFlEvent(int event, const std::function<int(int)>& base) {
@@ -252,9 +249,9 @@ int FPeer::HandleEvent(int event, const std::function<int(int)>& base) {
         if (Gone() || !St().enabled)
             return 1;
         base(event);
-        const bool window = St().kind == Kind::Window;
-        if (!Gone() && button == 1 &&
-            Fl::event_inside(window ? 0 : w_->x(), window ? 0 : w_->y(), w_->w(), w_->h()))
+        if (Gone() || button != 1)
+            return 1;
+        if (const Point o = Origin(); Fl::event_inside(o.x, o.y, w_->w(), w_->h()))
             Released();
         return 1;
     }
@@ -273,14 +270,12 @@ int FPeer::HandleEvent(int event, const std::function<int(int)>& base) {
         return 1;
     }
     case FL_ENTER:
-        ShowCursor(true);
-        ev_->MouseEnter();
-        if (!Gone())
-            base(event);
-        return 1;
     case FL_LEAVE:
-        ShowCursor(false);
-        ev_->MouseLeave();
+        ShowCursor(event == FL_ENTER);
+        if (event == FL_ENTER)
+            ev_->MouseEnter();
+        else
+            ev_->MouseLeave();
         if (!Gone())
             base(event);
         return 1;
@@ -320,14 +315,6 @@ int FPeer::KeyEvent(const std::function<int(int)>& base) {
     if (Gone() || !left.own || (ch != 0 && left.ch == 0))
         return 1;
     return OwnKey(left, base);
-}
-
-void AddToParentWindow(peer::ControlPeer* parent, Fl_Widget* w) {
-    auto* host = dynamic_cast<FPeer*>(parent);
-    while (host && host->St().kind != Kind::Window)
-        host = host->Parent();
-    if (host && !host->Gone())
-        static_cast<Fl_Group*>(host->Widget())->add(w);
 }
 
 } // namespace tk::fltk

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class Fl_RGB_Image;
 class Fl_Window;
 
 namespace tk::fltk {
@@ -78,17 +79,19 @@ struct FlFont {
     Fl_Fontsize size = 11;
 };
 FlFont MapFont(const FontSpec& font);
-// The face an FLTK program uses for a face name of the program.
-const char* LinuxFace(const Text& windowsName);
 // Width and height of one line of Windows-1251 text in a font, as the platform
 // measures it (height: ascent + descent).
-void MeasureText(const FontSpec& font, const Text& text, int& w, int& h);
-// Splits a caption into UTF-8 lines that fit `width` at word boundaries; a
-// word longer than the width stays whole on its own line.
-std::vector<std::string> WrapWords(const FontSpec& font, const Text& text, int width);
-// Draws one line of UTF-8 text with its top-left corner at (x, y), underline and
+void MeasureText(const FontSpec& font, const Text& text, std::int32_t& w, std::int32_t& h);
+// The distance from one line of a font to the next.
+int LineHeight(const FontSpec& font);
+// Splits a caption into lines that fit `width` at word boundaries; a word
+// longer than the width stays whole on its own line.
+std::vector<Text> WrapWords(const FontSpec& font, const Text& text, int width);
+// Draws lines of Windows-1251 text one below the other, the first with its
+// top at y, each placed by `align` within [x, x + width), underline and
 // strike-out included. No character is special.
-void DrawTextLine(const FontSpec& font, const std::string& utf8, int x, int y);
+void DrawLines(const FontSpec& font, const std::vector<Text>& lines, int x, int y, int width,
+               TextAlign align = TextAlign::Left);
 
 Fl_Color FlColor(Color resolvedRgb);
 
@@ -108,6 +111,8 @@ class FltkCanvas final : public peer::CanvasBase {
     int ox_, oy_;
 };
 std::unique_ptr<Bitmap> NewFltkBitmap();
+// BGRA pixels of the program as FLTK's RGB bytes (depth 3) or opaque RGBA (4).
+std::vector<unsigned char> FlPixels(const std::vector<std::uint8_t>& bgra, int depth);
 
 // The peer every control kind shares -------------------------------------------
 
@@ -127,7 +132,6 @@ class FPeer : public peer::ControlPeer, public WidgetHooks {
     void Focus() override;
 
     Fl_Widget* Widget() const { return w_; }
-    FPeer* Parent() const { return parent_; }
     const peer::State& St() const { return *st_; }
     peer::Events& Ev() const { return *ev_; }
     bool Gone() const { return w_ == nullptr; }
@@ -158,10 +162,14 @@ class FPeer : public peer::ControlPeer, public WidgetHooks {
     int KeyEvent(const std::function<int(int)>& base);
     // Moves the widget to the bounds of the state.
     void PlaceWidget();
+    // Moves the widget to a control's outer bounds; FLTK's resize call that
+    // follows is not taken for a move from outside.
+    void SetWidgetBounds(const Rect& bounds);
     // The FLTK box for the edge words: client edge sunken, static edge thinly
     // sunken, modal frame raised, a plain border, or `none`.
     Fl_Boxtype EdgeBox(Fl_Boxtype none) const;
-    Color Resolved(Color c) const;
+    // The caption's colour: the font's, or the grey of disabled text.
+    Fl_Color TextColor() const;
     // The cursor of the state, or the default pointer, on the widget's window.
     void ShowCursor(bool entering);
 
@@ -174,21 +182,40 @@ class FPeer : public peer::ControlPeer, public WidgetHooks {
     bool inResize_ = false;
 
   private:
+    struct Point {
+        int x = 0, y = 0;
+    };
+    // The widget's corner in the coordinates of FLTK's events: its window's,
+    // where a window's own client area starts at (0, 0).
+    Point Origin() const;
     MouseData Mouse(int button) const;
     void Unhook();
     WidgetHooks** slot_;
 };
 
+// A control kind's peer on its FLTK widget class.
+template <class FlBase> class KindPeer : public FPeer {
+  public:
+    using W = Hooked<FlBase>;
+    KindPeer(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {}
+
+  protected:
+    W* widget() const { return static_cast<W*>(w_); }
+};
+
+// Opens the X display once (the first native object needs it).
 void EnsureDisplay();
-void AddToParentWindow(peer::ControlPeer* parent, Fl_Widget* w);
-// A new child widget inside the FLTK window of a parent's peer.
-template <class T> T* NewChildWidget(const peer::PeerInit& init) {
+// A new peer of class P on a new widget of its class, inside its parent's
+// window, showing the whole state.
+template <class P>
+std::unique_ptr<peer::ControlPeer> NewPeerOn(FltkPlatform& p, const peer::PeerInit& init) {
     EnsureDisplay();
     Fl_Group::current(nullptr); // FLTK must not add it to whatever group is open
-    auto* w = new T(0, 0, 100, 22);
-    Fl_Group::current(nullptr);
-    AddToParentWindow(init.parent, w);
-    return w;
+    auto* w = new typename P::W(0, 0, 100, 22);
+    Fl_Group::current(nullptr); // nor keep a new window open as the current group
+    auto peer = std::make_unique<P>(p, init, w);
+    peer->Apply(peer::aspect::All);
+    return peer;
 }
 
 std::unique_ptr<peer::ControlPeer> NewWindowPeer(FltkPlatform& p, const peer::PeerInit& init);
@@ -225,9 +252,8 @@ class FltkPlatform final : public peer::Platform {
     void Enter(FPeer& peer);
     void Leave(FPeer& peer);
     FPeer* PeerOf(Handle id) const;
-    FPeer* PeerOfWidget(const Fl_Widget* w) const;
     std::vector<FPeer*> Windows() const;
-    // The X focus watch that gives windows their activation.
+    // The X watch that gives windows their activation and their frame.
     void WatchActivation();
 
   private:
@@ -245,13 +271,12 @@ class FltkPlatform final : public peer::Platform {
 // The FLTK window of a top-level window's handle (tests drive it directly).
 Fl_Window* WindowWidget(Handle window);
 
-// Opens the X display once (the first native object needs it).
-void EnsureDisplay();
 // Gives FLTK its default options without its reading (and rewriting) its
 // preference files; before any widget exists. Repeating it is harmless.
 void SkipFltkPreferences();
-// RGBA for FLTK of an opaque icon; empty when the pixels do not fit the size.
-std::vector<unsigned char> IconRgba(const Pixels& icon);
+// Hands `use` an opaque icon as an FLTK image (FLTK copies what it keeps);
+// nothing when the pixels do not fit the size.
+void WithIconImage(const Pixels& icon, const std::function<void(Fl_RGB_Image&)>& use);
 
 // Copies text to the clipboard (the CLIPBOARD selection).
 void CopyToClipboard(const std::string& utf8);

@@ -65,13 +65,6 @@ FPeer* FltkPlatform::PeerOf(Handle id) const {
     return id != 0 && id <= peers_.size() ? peers_[id - 1] : nullptr;
 }
 
-FPeer* FltkPlatform::PeerOfWidget(const Fl_Widget* w) const {
-    for (FPeer* p : peers_)
-        if (p && !p->Gone() && p->Widget() == w)
-            return p;
-    return nullptr;
-}
-
 void FltkPlatform::Pump(bool wait) {
     // A waiting round ends at least once a second, so the idle hook runs.
     Fl::wait(wait ? 1.0 : 0.0);
@@ -163,32 +156,20 @@ void FltkPlatform::PointerPosition(std::int32_t& x, std::int32_t& y) const {
 
 void FltkPlatform::MeasureText(const FontSpec& font, const Text& text, std::int32_t& w,
                                std::int32_t& h) const {
-    int iw = 0, ih = 0;
-    fltk::MeasureText(font, text, iw, ih);
-    w = iw;
-    h = ih;
+    fltk::MeasureText(font, text, w, h);
 }
 
 void FltkPlatform::SetAppIcon(const Pixels& icon) {
-    const std::vector<unsigned char> rgba = IconRgba(icon);
-    if (rgba.empty())
-        return;
-    Fl_RGB_Image img(rgba.data(), icon.width, icon.height, 4);
-    Fl_Window::default_icon(&img); // copied by FLTK; every later window wears it
+    // Every later window wears it.
+    WithIconImage(icon, [](Fl_RGB_Image& img) { Fl_Window::default_icon(&img); });
 }
 
-std::vector<unsigned char> IconRgba(const Pixels& icon) {
-    std::vector<unsigned char> rgba;
+void WithIconImage(const Pixels& icon, const std::function<void(Fl_RGB_Image&)>& use) {
     if (icon.Empty() || icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
-        return rgba;
-    rgba.resize(icon.bgra.size());
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        rgba[i] = icon.bgra[i + 2];
-        rgba[i + 1] = icon.bgra[i + 1];
-        rgba[i + 2] = icon.bgra[i];
-        rgba[i + 3] = 255; // icons of the program are opaque
-    }
-    return rgba;
+        return;
+    std::vector<unsigned char> rgba = FlPixels(icon.bgra, 4); // icons of the program are opaque
+    Fl_RGB_Image img(rgba.data(), icon.width, icon.height, 4);
+    use(img);
 }
 
 // The explicit-instantiation access idiom: the template arguments of an

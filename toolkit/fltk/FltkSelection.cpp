@@ -1,10 +1,10 @@
 #include "text/Cp1251.h"
+#include "toolkit/fltk/FltkFrame.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
-#include <poll.h>
 
 #include <chrono>
 #include <string>
@@ -32,33 +32,15 @@ constexpr std::size_t kMostBytes = std::size_t{64} << 20;
 // Property read size, in 32-bit units.
 constexpr long kReadLongs = 1L << 18;
 
-struct EventOf {
-    ::Window window;
-};
-
-Bool IsEventOf(Display*, XEvent* e, XPointer arg) {
-    const ::Window w = reinterpret_cast<EventOf*>(arg)->window;
-    if (e->type == SelectionNotify)
-        return e->xselection.requestor == w ? True : False;
-    if (e->type == PropertyNotify)
-        return e->xproperty.window == w ? True : False;
-    return False;
-}
-
-// The next selection event of window w; false once the deadline passed. Other
-// windows' events stay queued for FLTK.
+// The next selection event of window w; false once the deadline passed.
 bool NextEvent(Display* d, ::Window w, Clock::time_point deadline, XEvent& ev) {
-    EventOf of{w};
-    for (;;) {
-        if (XCheckIfEvent(d, &ev, &IsEventOf, reinterpret_cast<XPointer>(&of)))
-            return true;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        (void)poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
-    }
+    return WaitForEvent(
+        d,
+        [w](const XEvent& e) {
+            return (e.type == SelectionNotify && e.xselection.requestor == w) ||
+                   (e.type == PropertyNotify && e.xproperty.window == w);
+        },
+        deadline, ev);
 }
 
 // Reads the property and deletes it (for INCR, the sign to send the next
@@ -91,15 +73,8 @@ bool TakeProperty(Display* d, ::Window w, Atom prop, Atom& type, std::string& ou
 std::string Latin1ToUtf8(const std::string& latin1) {
     std::string out;
     out.reserve(latin1.size());
-    for (const char c : latin1) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (const char c : latin1)
+        AppendUtf8CodePoint(out, static_cast<unsigned char>(c)); // Latin-1 bytes are code points
     return out;
 }
 

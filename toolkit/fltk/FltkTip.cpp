@@ -1,6 +1,5 @@
 // The tip window the tooltip manager shows, a borderless window of our own:
 // FLTK's tooltips do not fit, they never hide on a timer of ours.
-#include "text/Cp1251.h"
 #include "toolkit/fltk/FltkPeer.h"
 
 #include <FL/Fl.H>
@@ -27,13 +26,7 @@ class FTip final : public peer::TipPeer {
             fl_color(FlColor(t.frame_));
             fl_rect(0, 0, w(), h());
             fl_color(FlColor(t.text_));
-            int lw = 0, lh = 0;
-            MeasureText(t.font_, "A", lw, lh);
-            int y = 2 + t.margin_;
-            for (const Text& line : t.lines_) {
-                DrawTextLine(t.font_, Cp1251ToUtf8(line), 3 + t.margin_, y);
-                y += lh;
-            }
+            DrawLines(t.font_, t.lines_, 3 + t.margin_, 2 + t.margin_, w());
         }
 
       private:

@@ -31,23 +31,15 @@ namespace {
 // will draw; without an answer the client area takes the whole size.
 constexpr std::chrono::milliseconds kFrameAnswerBound{200};
 
-class FWindow final : public FPeer {
+class FWindow final : public KindPeer<Fl_Double_Window> {
   public:
-    using W = Hooked<Fl_Double_Window>;
-
-    FWindow(FltkPlatform& p, const peer::PeerInit& init, W* w) : FPeer(p, init, w, w->hooks) {
+    FWindow(FltkPlatform& p, const peer::PeerInit& init, W* w) : KindPeer(p, init, w) {
+        w->resizable(nullptr);
         w->callback(&FWindow::CloseCallback, this);
-        Apply(peer::aspect::All);
     }
-
-    W* win() const { return static_cast<W*>(w_); }
 
     Rect FrameInsets() const override {
         return {frame_.left, frame_.top, frame_.right, frame_.bottom};
-    }
-    void ClientOrigin(std::int32_t& x, std::int32_t& y) const override {
-        x = St().bounds.left + frame_.left;
-        y = St().bounds.top + frame_.top;
     }
 
     // The frame the window manager draws (or will draw) around the client
@@ -61,7 +53,7 @@ class FWindow final : public FPeer {
         // The client area changed under the same outer bounds.
         ev_->InsetsChanged();
         if (!Gone())
-            win()->redraw();
+            widget()->redraw();
     }
 
     int OnFlEvent(int event, const std::function<int(int)>& base) override {
@@ -102,17 +94,12 @@ class FWindow final : public FPeer {
     void ApplyKind(std::uint32_t aspects) override {
         if (aspects & peer::aspect::Text) {
             const std::string utf8 = Cp1251ToUtf8(St().text);
-            win()->copy_label(utf8.c_str());
-            if (win()->shown())
-                WriteTitle(fl_display, fl_xid(win()), utf8);
+            widget()->copy_label(utf8.c_str());
+            if (widget()->shown())
+                WriteTitle(fl_display, fl_xid(widget()), utf8);
         }
-        if (aspects & peer::aspect::Icon) {
-            const std::vector<unsigned char> rgba = IconRgba(St().icon);
-            if (!rgba.empty()) {
-                Fl_RGB_Image img(rgba.data(), St().icon.width, St().icon.height, 4);
-                win()->icon(&img); // FLTK keeps its own copy
-            }
-        }
+        if (aspects & peer::aspect::Icon) // FLTK keeps its own copy
+            WithIconImage(St().icon, [this](Fl_RGB_Image& img) { widget()->icon(&img); });
         if (aspects & (peer::aspect::Place | peer::aspect::Edge))
             ApplyFrame();
         if (aspects & (peer::aspect::Alpha | peer::aspect::Edge))
@@ -120,13 +107,13 @@ class FWindow final : public FPeer {
     }
 
     void ShowWidget() override {
-        if (win()->visible())
+        if (widget()->visible())
             return;
-        const bool first = !win()->shown();
+        const bool first = !widget()->shown();
         if (first)
             AskFrame();
         ApplyFrame();
-        win()->show();
+        widget()->show();
         if (first) {
             Mapped();
             ApplyAlpha();
@@ -136,27 +123,27 @@ class FWindow final : public FPeer {
 
     void DrawSelf(const std::function<void()>&) override {
         {
-            FltkCanvas canvas(0, 0, win()->w(), win()->h());
+            FltkCanvas canvas(0, 0, widget()->w(), widget()->h());
             ev_->Paint(canvas);
         }
         if (!Gone())
-            win()->DrawChildren();
+            widget()->DrawChildren();
     }
 
     int OwnKey(const peer::KeyLeft&, const std::function<int(int)>&) override { return 1; }
 
   private:
     void ApplyAlpha() {
-        if (!win()->shown())
+        if (!widget()->shown())
             return;
         Display* d = fl_display;
         const Atom opacity = XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False);
         if ((St().exStyle & wsx::Layered) && St().alpha < 255) {
             const unsigned long value = static_cast<unsigned long>(St().alpha) * 0x01010101ul;
-            XChangeProperty(d, fl_xid(win()), opacity, XA_CARDINAL, 32, PropModeReplace,
+            XChangeProperty(d, fl_xid(widget()), opacity, XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&value), 1);
         } else {
-            XDeleteProperty(d, fl_xid(win()), opacity);
+            XDeleteProperty(d, fl_xid(widget()), opacity);
         }
     }
 
@@ -164,17 +151,17 @@ class FWindow final : public FPeer {
     // minimise or maximise box, no such function.
     void ApplyFrame() {
         const FrameFunctions f = FrameFunctionsOf(St().style);
-        if (!win()->shown())
-            win()->border(f.caption ? 1 : 0);
+        if (!widget()->shown())
+            widget()->border(f.caption ? 1 : 0);
         const Rect c = WidgetRect(St().bounds);
         const int w = std::max(1, c.Width()), h = std::max(1, c.Height());
         if (f.sizable)
-            win()->size_range(1, 1, 0, 0);
+            widget()->size_range(1, 1, 0, 0);
         else
-            win()->size_range(w, h, w, h);
+            widget()->size_range(w, h, w, h);
         // FLTK has just written its own frame hints; ours replace them.
-        if (win()->shown())
-            WriteFrameHints(fl_display, fl_xid(win()), f, c.left, c.top, w, h);
+        if (widget()->shown())
+            WriteFrameHints(fl_display, fl_xid(widget()), f, c.left, c.top, w, h);
     }
 
     // Before the first mapping: the frame a window manager will draw, so the
@@ -195,7 +182,7 @@ class FWindow final : public FPeer {
     // of the screen, room for a frame it guesses).
     void Mapped() {
         Display* d = fl_display;
-        const ::Window xid = fl_xid(win());
+        const ::Window xid = fl_xid(widget());
         ApplyFrame();
         WriteTitle(d, xid, Cp1251ToUtf8(St().text));
         const Rect wr = WidgetRect(St().bounds);
@@ -220,35 +207,30 @@ class FWindow final : public FPeer {
     bool frameAsked_ = false;
 };
 
-FWindow* WindowOf(FltkPlatform& p, ::Window xid) {
-    Fl_Window* fw = fl_find(xid);
-    return fw ? dynamic_cast<FWindow*>(p.PeerOfWidget(fw)) : nullptr;
+FWindow* WindowOf(::Window xid) {
+    // Our windows' widgets lead to their peers through their hooks.
+    auto* fw = dynamic_cast<FWindow::W*>(fl_find(xid));
+    return fw ? dynamic_cast<FWindow*>(fw->hooks) : nullptr;
 }
 
-// X focus in and out of our windows: their activation.
-int WatchFocus(void* event, void* data) {
-    auto* e = static_cast<XEvent*>(event);
-    if (e->type != kXFocusIn && e->type != kXFocusOut)
-        return 0;
-    if (e->xfocus.detail == NotifyInferior || e->xfocus.detail == NotifyPointer ||
-        e->xfocus.mode == NotifyGrab || e->xfocus.mode == NotifyUngrab)
-        return 0;
-    if (FWindow* w = WindowOf(*static_cast<FltkPlatform*>(data), e->xfocus.window); w && !w->Gone())
-        w->Ev().Activated(e->type == kXFocusIn, false);
-    return 0; // FLTK handles the event as well
-}
-
-// The window manager changed the frame of one of our windows.
-int WatchFrames(void* event, void* data) {
-    const auto* e = static_cast<XEvent*>(event);
-    if (e->type != PropertyNotify)
-        return 0;
-    FWindow* w = WindowOf(*static_cast<FltkPlatform*>(data), e->xproperty.window);
-    if (!w || !IsFrameExtentsChange(fl_display, *e, e->xproperty.window))
-        return 0;
-    // A frame taken away (the manager quit) leaves the client area the whole window.
-    w->SetFrame(ReadFrameExtents(fl_display, e->xproperty.window).value_or(FrameExtents{}));
-    return 0; // FLTK sees the event as well
+// What X tells of our windows beside FLTK, which handles every event as well:
+// the focus going in and out (their activation) and the window manager's new
+// word on a frame.
+int WatchWindows(void* event, void*) {
+    const auto* e = static_cast<const XEvent*>(event);
+    if (e->type == kXFocusIn || e->type == kXFocusOut) {
+        if (e->xfocus.detail == NotifyInferior || e->xfocus.detail == NotifyPointer ||
+            e->xfocus.mode == NotifyGrab || e->xfocus.mode == NotifyUngrab)
+            return 0;
+        if (FWindow* w = WindowOf(e->xfocus.window); w && !w->Gone())
+            w->Ev().Activated(e->type == kXFocusIn, false);
+    } else if (e->type == PropertyNotify) {
+        FWindow* w = WindowOf(e->xproperty.window);
+        // A frame taken away (the manager quit) leaves the client area the whole window.
+        if (w && IsFrameExtentsChange(fl_display, *e, e->xproperty.window))
+            w->SetFrame(ReadFrameExtents(fl_display, e->xproperty.window).value_or(FrameExtents{}));
+    }
+    return 0;
 }
 
 } // namespace
@@ -257,18 +239,11 @@ void FltkPlatform::WatchActivation() {
     if (watching_)
         return;
     watching_ = true;
-    Fl::add_system_handler(&WatchFocus, this);
-    Fl::add_system_handler(&WatchFrames, this);
+    Fl::add_system_handler(&WatchWindows, nullptr);
 }
 
 std::unique_ptr<peer::ControlPeer> NewWindowPeer(FltkPlatform& p, const peer::PeerInit& init) {
-    EnsureDisplay();
-    Fl_Group::current(nullptr);
-    auto* w = new FWindow::W(0, 0, 400, 300);
-    w->end();
-    w->resizable(nullptr);
-    Fl_Group::current(nullptr);
-    return std::make_unique<FWindow>(p, init, w);
+    return NewPeerOn<FWindow>(p, init);
 }
 
 Fl_Window* WindowWidget(Handle window) {

@@ -4,14 +4,13 @@
 // stack suspended, so the program runs the same start-up, loop and teardown as
 // on the desktop.
 #include "text/Cp1251.h"
+#include "toolkit/model/Faces.h"
 #include "toolkit/web/WebPeer.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -163,19 +162,6 @@ PagePlatform& ThePage() {
     return *p;
 }
 
-// The Windows faces the program names, mapped like the Linux build maps
-// them; the page embeds Liberation Sans under the family name "RectSans".
-struct FaceMap {
-    const char* windows;
-    const char* family;
-};
-constexpr FaceMap kFaces[] = {
-    {"MS Sans Serif", "RectSans"}, {"Microsoft Sans Serif", "RectSans"},
-    {"MS Shell Dlg", "RectSans"},  {"MS Shell Dlg 2", "RectSans"},
-    {"Tahoma", "RectSans"},        {"Arial", "RectSans"},
-    {"Helvetica", "RectSans"},
-};
-
 } // namespace
 
 void Enrol(WebPeer& peer) {
@@ -191,20 +177,15 @@ void RepaintAllIn(const WebPeer& top) {
     ThePage().RepaintAllIn(top);
 }
 
-const char* WebFace(const Text& windowsName) {
-    for (const FaceMap& f : kFaces)
-        if (strcasecmp(windowsName.c_str(), f.windows) == 0)
-            return f.family;
+const char* WebFace(const Text&) {
+    // The page embeds one face, Liberation Sans, the one the Windows sans-serif
+    // faces stand for (core::StandardFace), under the family name "RectSans";
+    // a face it lacks is shown in it too.
     return "RectSans";
 }
 
 int FontPixels(const FontSpec& font) {
-    long px = 11; // 8 points at 96 pixels per inch
-    if (font.height < 0)
-        px = -static_cast<long>(font.height);
-    else if (font.height > 0) // a cell height: the em is about 87% of it in these faces
-        px = std::lround(font.height / 1.15);
-    return static_cast<int>(std::clamp(px, 1L, 1000L));
+    return std::min(core::EmPixels(font), 1000);
 }
 
 void MeasureText(const FontSpec& font, const Text& text, int& w, int& h) {

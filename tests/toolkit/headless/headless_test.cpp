@@ -3,6 +3,7 @@
 // trust this pair to report as a platform does.
 #include "toolkit/model/Colors.h"
 #include "toolkit/model/Docking.h"
+#include "toolkit/model/Faces.h"
 #include "toolkit/model/Focus.h"
 #include "toolkit/model/Keys.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,6 +70,41 @@ TEST(Colors, SystemColoursResolveAndRgbPassesThrough) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.in);
         EXPECT_EQ(tk::core::ResolveColorValue(r.in), r.rgb);
+    }
+}
+
+TEST(Faces, WindowsFaceNamesGetTheirFreeFaceWhateverTheirCase) {
+    struct Row {
+        const char* windows;
+        std::string_view face; // empty: left to the platform
+    } rows[] = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"ms shell dlg 2", "Liberation Sans"},
+        {"", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"VERDANA", "DejaVu Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier", "Liberation Mono"},
+        {"Arial Black", ""},
+        {"MS Sans Serif ", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.windows);
+        EXPECT_EQ(tk::core::StandardFace(r.windows), r.face);
+    }
+}
+
+TEST(Faces, HeightsFollowTheWindowsConvention) {
+    struct Row {
+        std::int32_t height, em;
+    } rows[] = {
+        {-13, 13}, {-1, 1}, {15, 13}, {16, 14}, {1, 1}, {0, 11}, {INT32_MIN, INT32_MAX},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.height);
+        tk::FontSpec f;
+        f.height = r.height;
+        EXPECT_EQ(tk::core::EmPixels(f), r.em);
     }
 }
 
