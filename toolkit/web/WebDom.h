@@ -13,9 +13,8 @@
 // trampolines.
 
 extern "C" {
-// Element kinds of rectdom_create.
-enum : int { kDomWindow = 0, kDomEdit = 1, kDomLabel = 2, kDomButton = 3, kDomPaint = 4 };
-
+// `kind` is the control's tk::Kind as a number: the page's table of element
+// tags follows its order (window, edit, label, button, paint box).
 void rectdom_create(int id, int kind, int parent) noexcept;
 void rectdom_remove(int id) noexcept;
 void rectdom_place(int id, int x, int y, int w, int h) noexcept;
@@ -58,7 +57,8 @@ void rectdom_show_box(const char* text, const char* caption) noexcept;
 void rectdom_wait() noexcept;
 // Ends a rectdom_wait.
 void rectdom_wake() noexcept;
-void rectdom_timer_start(int id, int ms, int repeat) noexcept;
+// A one-shot timer.
+void rectdom_timer_start(int id, int ms) noexcept;
 void rectdom_timer_stop(int id) noexcept;
 
 // Called by the page. Answers 1 when the browser's own handling must not run.
@@ -82,7 +82,6 @@ enum class DomEvent : int {
     MouseMove = 9,
     Enter = 10,
     Leave = 11,
-    Wheel = 12, // a: delta (Windows units), b: x, c: y
     DblClick = 13,
 };
 

@@ -4,8 +4,10 @@
 mergeInto(LibraryManager.library, {
   $RectDom__postset: 'RectDom.init();',
   $RectDom: {
-    els: {},        // control id -> element
-    kinds: {},      // control id -> kind
+    // Control id -> element (its kind in rectKind). The program calls only
+    // for an element it made and has not removed, so the calls below take
+    // the element as there.
+    els: {},
     wake: null,     // resumes a waiting loop
     wakeSoon: false,
     pressed: null,  // edits filled during a press
@@ -149,7 +151,7 @@ mergeInto(LibraryManager.library, {
         mousedown: each(1, button, true),
         mouseup: each(2, button, true),
         click: function(e) { if (clicked(e)) e.preventDefault(); },
-        dblclick: each(13, function() { return 1; }, true),
+        dblclick: each(13, null, true),
         focusin: focused(4),
         focusout: focused(5),
         keydown: keyed(6),
@@ -296,6 +298,8 @@ mergeInto(LibraryManager.library, {
       }
     },
     utf8: function(p) { return UTF8ToString(p); },
+    // 0xRRGGBB as CSS.
+    css: function(rgb) { return '#' + ('00000' + rgb.toString(16)).slice(-6); },
     // The window's title as assistive technology reads the page: the window
     // is a group named by it, and a caption that shows the title is the
     // page's heading (the tab shows the title, so nothing else is one).
@@ -349,22 +353,21 @@ mergeInto(LibraryManager.library, {
     el.id = 'rect-c' + id;
     el.rectBox = [0, 0, 0, 0];
     RectDom.els[id] = el;
-    RectDom.kinds[id] = kind;
+    el.rectKind = kind;
     el.rectId = id;
     if (!RectDom.listening) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
     var el = RectDom.els[id];
-    if (el && el.parentNode) el.parentNode.removeChild(el);
+    if (el.parentNode) el.parentNode.removeChild(el);
     delete RectDom.els[id];
   },
   rectdom_place: function(id, x, y, w, h) {
     var el = RectDom.els[id];
-    if (!el) return;
     // Called only with a new place (the control remembers what its element
     // was last given); rowLabels reads the box back.
     el.rectBox = [x, y, w, h];
-    if (RectDom.kinds[id] === 0) {
+    if (el.rectKind === 0) {
       // The window is the page's client area; it stays where the page puts it.
       el.style.width = w + 'px';
       el.style.height = h + 'px';
@@ -377,13 +380,11 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_set_text: function(id, p) {
     var el = RectDom.els[id], t = UTF8ToString(p);
-    if (!el) return;
-    var kind = RectDom.kinds[id];
-    if (kind === 1) {
+    if (el.rectKind === 1) {
       // A taken-over box keeps what the user typed before the program ran.
       if (!(RectDom.adopting && el.rectAdopted && el.value !== el.defaultValue)) el.value = t;
       if (RectDom.pressed && RectDom.pressed.indexOf(el) < 0) RectDom.pressed.push(el);
-    } else if (kind !== 0 && kind !== 4) {
+    } else {
       el.textContent = t;
     }
   },
@@ -400,8 +401,7 @@ mergeInto(LibraryManager.library, {
   rectdom_get_value__deps: ['malloc'],
   rectdom_set_visible: function(id, on) {
     var el = RectDom.els[id];
-    if (!el) return;
-    var win = on && RectDom.kinds[id] === 0;
+    var win = on && el.rectKind === 0;
     if (RectDom.adopting && el.rectAdopted) {
       // Taken over as the start leaves it: hiding it meanwhile would only
       // take the focus from the box the user may be typing in.
@@ -425,18 +425,16 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_set_enabled: function(id, on) {
     var el = RectDom.els[id];
-    if (el) { el.disabled = !on; el.classList.toggle('rect-disabled', !on); }
+    el.disabled = !on;
+    el.classList.toggle('rect-disabled', !on);
   },
   rectdom_set_colors: function(id, back, text) {
     var el = RectDom.els[id];
-    if (!el) return;
-    function css(v) { return '#' + ('00000' + v.toString(16)).slice(-6); }
-    el.style.backgroundColor = back < 0 ? 'transparent' : css(back);
-    el.style.color = css(text);
+    el.style.backgroundColor = back < 0 ? 'transparent' : RectDom.css(back);
+    el.style.color = RectDom.css(text);
   },
   rectdom_set_font: function(id, family, px, style) {
     var el = RectDom.els[id];
-    if (!el) return;
     var face = UTF8ToString(family);
     el.style.fontFamily = '"' + face + '", sans-serif';
     el.style.fontSize = px + 'px';
@@ -449,7 +447,6 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_set_edge: function(id, edge) {
     var el = RectDom.els[id];
-    if (!el) return;
     // Written only when it changes: every write makes the browser match the
     // edge rules again, and most controls have none.
     var was = el.getAttribute('data-edge');
@@ -458,7 +455,6 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_focus: function(id) {
     var el = RectDom.els[id];
-    if (!el) return;
     // Already there (a taken-over box the page had focused): no event would
     // come, so the program is told as the event would have told it.
     if (el === document.activeElement) RectDom.send(id, 4, 0, 0, 0);
@@ -475,25 +471,22 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_edit_selection: function(id, sp, ep) {
     var el = RectDom.els[id];
-    HEAP32[sp >> 2] = el ? el.selectionStart | 0 : 0;
-    HEAP32[ep >> 2] = el ? el.selectionEnd | 0 : 0;
+    HEAP32[sp >> 2] = el.selectionStart | 0;
+    HEAP32[ep >> 2] = el.selectionEnd | 0;
   },
   rectdom_edit_set_selection: function(id, s, e) {
-    var el = RectDom.els[id];
-    if (el) el.setSelectionRange(s, e);
+    RectDom.els[id].setSelectionRange(s, e);
   },
   rectdom_edit_replace_selection: function(id, p) {
     var el = RectDom.els[id];
-    if (el) el.setRangeText(UTF8ToString(p), el.selectionStart, el.selectionEnd, 'end');
+    el.setRangeText(UTF8ToString(p), el.selectionStart, el.selectionEnd, 'end');
   },
   rectdom_edit_flags: function(id, readOnly, password) {
     var el = RectDom.els[id];
-    if (!el) return;
     el.readOnly = !!readOnly;
     el.type = password ? 'password' : 'text';
   },
   rectdom_button_default: function(id, on) {
-    var el = RectDom.els[id];
-    if (el) el.classList.toggle('rect-default', !!on);
+    RectDom.els[id].classList.toggle('rect-default', !!on);
   },
 });

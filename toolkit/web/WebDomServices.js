@@ -6,21 +6,18 @@
 mergeInto(LibraryManager.library, {
   rectdom_canvas_size: function(id, w, h) {
     var el = RectDom.els[id];
-    if (!el) return;
     if (el.width !== w) el.width = w;
     if (el.height !== h) el.height = h;
   },
   rectdom_canvas_fill: function(id, x, y, w, h, rgb) {
     var el = RectDom.els[id];
-    if (!el) return;
     RectDom.painted(el);
     var c = el.getContext('2d');
-    c.fillStyle = '#' + ('00000' + rgb.toString(16)).slice(-6);
+    c.fillStyle = RectDom.css(rgb);
     c.fillRect(x, y, w, h);
   },
   rectdom_canvas_pixels: function(id, x, y, w, h, p) {
     var el = RectDom.els[id];
-    if (!el) return;
     // A view of the program's memory: putImageData copies it anyway.
     RectDom.painted(el);
     var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
@@ -111,14 +108,13 @@ mergeInto(LibraryManager.library, {
     var w = RectDom.wake;
     if (w) { RectDom.wake = null; setTimeout(w, 0); } else RectDom.wakeSoon = true;
   },
-  rectdom_timer_start: function(id, ms, repeat) {
+  rectdom_timer_start: function(id, ms) {
     var old = RectDom.timers[id];
     if (old) clearTimeout(old);
-    function tick() {
-      if (repeat) RectDom.timers[id] = setTimeout(tick, ms); else delete RectDom.timers[id];
+    RectDom.timers[id] = setTimeout(function() {
+      delete RectDom.timers[id];
       if (!Module['rectEnded']) Module['_rect_web_timer'](id);
-    }
-    RectDom.timers[id] = setTimeout(tick, ms);
+    }, ms);
   },
   rectdom_timer_stop: function(id) {
     var t = RectDom.timers[id];

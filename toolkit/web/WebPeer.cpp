@@ -7,29 +7,14 @@
 #include "text/Cp1251.h"
 #include "toolkit/model/Keys.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace tk::web {
 
 namespace {
-
-int DomKind(Kind k) {
-    switch (k) {
-    case Kind::Window:
-        return kDomWindow;
-    case Kind::Edit:
-        return kDomEdit;
-    case Kind::Label:
-        return kDomLabel;
-    case Kind::Button:
-        return kDomButton;
-    case Kind::PaintBox:
-        return kDomPaint;
-    }
-    return kDomWindow;
-}
 
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
 int EdgeOf(const peer::State& s) {
@@ -43,6 +28,19 @@ int EdgeOf(const peer::State& s) {
     return edge;
 }
 
+int EditFlagsOf(const peer::State& s) {
+    return (s.readOnly ? 1 : 0) | (s.passwordChar ? 2 : 0);
+}
+
+// Whether `now` differs from what the element was last given; if so, it is
+// given that now.
+template <class T> bool Changed(T& given, const std::type_identity_t<T>& now) {
+    if (given == now)
+        return false;
+    given = now;
+    return true;
+}
+
 } // namespace
 
 WebPeer::WebPeer(const peer::PeerInit& init)
@@ -51,7 +49,8 @@ WebPeer::WebPeer(const peer::PeerInit& init)
       id_(static_cast<int>(init.id)), kind_(init.kind), topLevel_(init.parent == nullptr) {
     // An owned window's element goes inside its owner's, a child's inside its window's.
     const int parentId = parent_ && parent_->kind_ == Kind::Window ? parent_->id_ : 0;
-    rectdom_create(id_, DomKind(kind_), parentId);
+    static_assert(static_cast<int>(Kind::PaintBox) == 4, "the page's table of tags");
+    rectdom_create(id_, static_cast<int>(kind_), parentId);
     Enrol(*this);
     // The element shows the state it starts with. An edit's empty text is
     // not set: a box of the page's copy of the window keeps what the user
@@ -87,27 +86,19 @@ void WebPeer::Apply(std::uint32_t aspects) {
         Place();
     if (aspects & a::Text)
         ShowText();
-    if (aspects & a::Font)
-        ShowFont();
+    const FontSpec& f = state_.font;
+    if ((aspects & a::Font) && Changed(pageFont_, {WebFace(f.name), FontPixels(f), f.style}))
+        rectdom_set_font(id_, pageFont_.face, pageFont_.px, pageFont_.style);
     if (aspects & (a::Colors | a::Font))
         ShowColors();
-    if (aspects & (a::Edge | a::Default))
-        ShowEdge();
-    if ((aspects & a::Enabled) && pageEnabled_ != state_.enabled) {
-        pageEnabled_ = state_.enabled;
+    if ((aspects & (a::Edge | a::Default)) && Changed(pageEdge_, EdgeOf(state_)))
+        rectdom_set_edge(id_, pageEdge_);
+    if ((aspects & a::Enabled) && Changed(pageEnabled_, state_.enabled))
         rectdom_set_enabled(id_, pageEnabled_);
-    }
-    if ((aspects & a::EditFlags) && kind_ == Kind::Edit) {
-        const int flags = (state_.readOnly ? 1 : 0) | (state_.passwordChar ? 2 : 0);
-        if (flags != pageFlags_) {
-            pageFlags_ = flags;
-            rectdom_edit_flags(id_, flags & 1, flags >> 1);
-        }
-    }
-    if ((aspects & a::Default) && kind_ == Kind::Button && pageDefault_ != state_.isDefault) {
-        pageDefault_ = state_.isDefault;
+    if ((aspects & a::EditFlags) && kind_ == Kind::Edit && Changed(pageFlags_, EditFlagsOf(state_)))
+        rectdom_edit_flags(id_, pageFlags_ & 1, pageFlags_ >> 1);
+    if ((aspects & a::Default) && kind_ == Kind::Button && Changed(pageDefault_, state_.isDefault))
         rectdom_button_default(id_, pageDefault_);
-    }
     if ((aspects & a::Icon) && kind_ == Kind::Window)
         SetPageIcon(state_.icon);
     if (aspects & a::Visible)
@@ -115,57 +106,33 @@ void WebPeer::Apply(std::uint32_t aspects) {
 }
 
 void WebPeer::Place() {
-    const Rect& r = state_.bounds;
-    if (r == pagePlace_)
+    if (!Changed(pagePlace_, state_.bounds))
         return;
-    pagePlace_ = r;
+    const Rect& r = pagePlace_;
     rectdom_place(id_, r.left, r.top, r.Width(), r.Height());
     if (kind_ == Kind::PaintBox)
         Invalidate();
 }
 
 void WebPeer::ShowText() {
-    if (kind_ == Kind::Window) {
-        if (topLevel_ && !parent_)
-            rectdom_set_title(Cp1251ToUtf8(state_.text).c_str());
-        return;
-    }
+    if (kind_ == Kind::Window && topLevel_ && !parent_)
+        rectdom_set_title(Cp1251ToUtf8(state_.text).c_str());
+    if (kind_ == Kind::Window || kind_ == Kind::PaintBox)
+        return; // no text of their own in the page
     rectdom_set_text(id_, Cp1251ToUtf8(state_.text).c_str());
     if (kind_ == Kind::Edit)
         rectdom_edit_set_selection(id_, 0, 0); // a native edit puts the caret at the start
 }
 
-void WebPeer::ShowFont() {
-    const FontSpec& f = state_.font;
-    const char* face = WebFace(f.name); // one of a few static names
-    const int px = FontPixels(f);
-    if (face == pageFace_ && px == pagePx_ && f.style == pageStyle_)
-        return;
-    pageFace_ = face, pagePx_ = px, pageStyle_ = f.style;
-    rectdom_set_font(id_, face, px, f.style);
-}
-
 void WebPeer::ShowColors() {
     const int back = state_.transparent ? -1 : static_cast<int>(PageRgb(state_.back));
-    const int text = static_cast<int>(PageRgb(state_.font.color));
-    if (back == pageBack_ && text == pageText_)
-        return;
-    pageBack_ = back, pageText_ = text;
-    rectdom_set_colors(id_, back, text);
-}
-
-void WebPeer::ShowEdge() {
-    const int edge = EdgeOf(state_);
-    if (edge == pageEdge_)
-        return;
-    pageEdge_ = edge;
-    rectdom_set_edge(id_, edge);
+    if (Changed(pageColors_, {back, static_cast<int>(PageRgb(state_.font.color))}))
+        rectdom_set_colors(id_, pageColors_.first, pageColors_.second);
 }
 
 void WebPeer::ShowVisible() {
-    if (pageVisible_ == state_.visible)
+    if (!Changed(pageVisible_, state_.visible))
         return;
-    pageVisible_ = state_.visible;
     rectdom_set_visible(id_, pageVisible_);
     if (!state_.visible)
         return;
@@ -211,11 +178,9 @@ Text WebPeer::ReadText() const {
 }
 
 void WebPeer::Selection(std::int32_t& start, std::int32_t& end) const {
-    int s = 0, e = 0;
+    start = end = 0; // the page's selection has its start first
     if (alive_ && kind_ == Kind::Edit)
-        rectdom_edit_selection(id_, &s, &e);
-    start = std::min(s, e);
-    end = std::max(s, e);
+        rectdom_edit_selection(id_, &start, &end);
 }
 
 void WebPeer::SetSelection(std::int32_t start, std::int32_t end) {
@@ -258,6 +223,14 @@ struct PressSpan {
     PressSpan& operator=(const PressSpan&) = delete;
     bool on_;
 };
+
+// The reports that carry nothing but the control they are about.
+constexpr std::pair<DomEvent, void (peer::Events::*)()> kPlainReports[] = {
+    {DomEvent::Enter, &peer::Events::MouseEnter},
+    {DomEvent::Leave, &peer::Events::MouseLeave},
+    {DomEvent::Focus, &peer::Events::FocusIn},
+    {DomEvent::Blur, &peer::Events::FocusOut},
+};
 } // namespace
 
 bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
@@ -285,18 +258,6 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         events_.MouseMove(Mouse(0, b, c));
         return false;
     }
-    case DomEvent::Wheel: {
-        MouseData m = Mouse(0, b, c);
-        m.keys = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << 16);
-        events_.MouseWheel(m);
-        return false;
-    }
-    case DomEvent::Enter:
-        events_.MouseEnter();
-        return false;
-    case DomEvent::Leave:
-        events_.MouseLeave();
-        return false;
     case DomEvent::Click: {
         const bool button = kind_ == Kind::Button;
         if (kind_ != Kind::Window && state_.enabled) {
@@ -305,12 +266,6 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         }
         return button;
     }
-    case DomEvent::Focus:
-        events_.FocusIn();
-        return false;
-    case DomEvent::Blur:
-        events_.FocusOut();
-        return false;
     case DomEvent::KeyDown: {
         const char ch = c ? UnicodeToCp1251(static_cast<char32_t>(c)) : 0;
         // A character the browser gives without a key code comes as a packet.
@@ -339,8 +294,12 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         if (kind_ == Kind::Edit)
             events_.TextEdited();
         return false;
+    default:
+        for (const auto& [plain, report] : kPlainReports)
+            if (type == plain)
+                (events_.*report)();
+        return false;
     }
-    return false;
 }
 
 } // namespace tk::web
