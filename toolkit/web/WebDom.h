@@ -22,7 +22,6 @@ void rectdom_set_text(int id, const char* utf8) noexcept;
 // The edit's current value; the caller frees it.
 char* rectdom_get_value(int id) noexcept;
 void rectdom_set_visible(int id, int on) noexcept;
-void rectdom_set_enabled(int id, int on) noexcept;
 // Colours as 0xRRGGBB; background -1 is transparent.
 void rectdom_set_colors(int id, int back, int text) noexcept;
 void rectdom_set_font(int id, const char* family, int px, int style) noexcept;
@@ -34,8 +33,8 @@ void rectdom_measure(const char* family, int px, int style, const char* utf8, in
 void rectdom_edit_selection(int id, int* start, int* end) noexcept;
 void rectdom_edit_set_selection(int id, int start, int end) noexcept;
 void rectdom_edit_replace_selection(int id, const char* utf8) noexcept;
-void rectdom_edit_flags(int id, int readOnly, int password) noexcept;
-void rectdom_button_default(int id, int on) noexcept;
+// 1 disabled; 2 read-only and 4 a password box (edits); 8 the default button.
+void rectdom_set_flags(int id, int flags) noexcept;
 void rectdom_canvas_size(int id, int w, int h) noexcept;
 void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb) noexcept;
 void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba) noexcept;

@@ -423,10 +423,15 @@ mergeInto(LibraryManager.library, {
       if (Module['rectWindowShown']) Module['rectWindowShown'](el);
     }
   },
-  rectdom_set_enabled: function(id, on) {
+  rectdom_set_flags: function(id, flags) {
     var el = RectDom.els[id];
-    el.disabled = !on;
-    el.classList.toggle('rect-disabled', !on);
+    el.disabled = !!(flags & 1);
+    el.classList.toggle('rect-disabled', !!(flags & 1));
+    if (el.rectKind === 1) {
+      el.readOnly = !!(flags & 2);
+      el.type = flags & 4 ? 'password' : 'text';
+    }
+    if (el.rectKind === 3) el.classList.toggle('rect-default', !!(flags & 8));
   },
   rectdom_set_colors: function(id, back, text) {
     var el = RectDom.els[id];
@@ -480,13 +485,5 @@ mergeInto(LibraryManager.library, {
   rectdom_edit_replace_selection: function(id, p) {
     var el = RectDom.els[id];
     el.setRangeText(UTF8ToString(p), el.selectionStart, el.selectionEnd, 'end');
-  },
-  rectdom_edit_flags: function(id, readOnly, password) {
-    var el = RectDom.els[id];
-    el.readOnly = !!readOnly;
-    el.type = password ? 'password' : 'text';
-  },
-  rectdom_button_default: function(id, on) {
-    RectDom.els[id].classList.toggle('rect-default', !!on);
   },
 });

@@ -109,8 +109,7 @@ mergeInto(LibraryManager.library, {
     if (w) { RectDom.wake = null; setTimeout(w, 0); } else RectDom.wakeSoon = true;
   },
   rectdom_timer_start: function(id, ms) {
-    var old = RectDom.timers[id];
-    if (old) clearTimeout(old);
+    // A new id each time: the program never starts one twice.
     RectDom.timers[id] = setTimeout(function() {
       delete RectDom.timers[id];
       if (!Module['rectEnded']) Module['_rect_web_timer'](id);

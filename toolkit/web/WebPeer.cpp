@@ -28,8 +28,15 @@ int EdgeOf(const peer::State& s) {
     return edge;
 }
 
-int EditFlagsOf(const peer::State& s) {
-    return (s.readOnly ? 1 : 0) | (s.passwordChar ? 2 : 0);
+// The flags an element shows: 1 disabled; 2 read-only and 4 a password box
+// (edits); 8 the default button's look.
+int FlagsOf(const peer::State& s) {
+    int flags = s.enabled ? 0 : 1;
+    if (s.kind == Kind::Edit)
+        flags |= (s.readOnly ? 2 : 0) | (s.passwordChar ? 4 : 0);
+    if (s.kind == Kind::Button && s.isDefault)
+        flags |= 8;
+    return flags;
 }
 
 // Whether `now` differs from what the element was last given; if so, it is
@@ -93,12 +100,9 @@ void WebPeer::Apply(std::uint32_t aspects) {
         ShowColors();
     if ((aspects & (a::Edge | a::Default)) && Changed(pageEdge_, EdgeOf(state_)))
         rectdom_set_edge(id_, pageEdge_);
-    if ((aspects & a::Enabled) && Changed(pageEnabled_, state_.enabled))
-        rectdom_set_enabled(id_, pageEnabled_);
-    if ((aspects & a::EditFlags) && kind_ == Kind::Edit && Changed(pageFlags_, EditFlagsOf(state_)))
-        rectdom_edit_flags(id_, pageFlags_ & 1, pageFlags_ >> 1);
-    if ((aspects & a::Default) && kind_ == Kind::Button && Changed(pageDefault_, state_.isDefault))
-        rectdom_button_default(id_, pageDefault_);
+    if ((aspects & (a::Enabled | a::EditFlags | a::Default)) &&
+        Changed(pageFlags_, FlagsOf(state_)))
+        rectdom_set_flags(id_, pageFlags_);
     if ((aspects & a::Icon) && kind_ == Kind::Window)
         SetPageIcon(state_.icon);
     if (aspects & a::Visible)

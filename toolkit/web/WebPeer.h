@@ -88,8 +88,8 @@ class WebPeer final : public peer::ControlPeer {
         bool operator==(const PageFont&) const = default;
     } pageFont_{nullptr, -1, 0xFF};
     std::pair<int, int> pageColors_{-2, -2}; // background, text
-    // As a new element is: shown unless a window, enabled, no edge, a plain text box.
-    bool pageVisible_ = kind_ != Kind::Window, pageEnabled_ = true, pageDefault_ = false;
+    // As a new element is: shown unless a window, no edge, enabled, a plain text box.
+    bool pageVisible_ = kind_ != Kind::Window;
     int pageEdge_ = 0, pageFlags_ = 0;
 };
 
