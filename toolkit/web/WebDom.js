@@ -22,7 +22,6 @@ mergeInto(LibraryManager.library, {
     // making new ones, and gets whatever the user did meanwhile.
     adopting: false,
     init: function() {
-      RectDom.els = {};
       var host = RectDom.host();
       RectDom.adopting = !!(host && host.hasAttribute('data-pre') && window['rectPrebuilt']);
     },
@@ -95,11 +94,9 @@ mergeInto(LibraryManager.library, {
     // own: the innermost one for keys and focus, every one on the way out for
     // mouse and input events, and enter and leave, which do not bubble, are
     // told from where the pointer came from.
-    listening: false,
-    on: null,       // the host's handlers by event type
+    on: null,       // the host's handlers by event type, once it listens
     listen: function(host) {
       if (!host) return;
-      RectDom.listening = true;
       var S = RectDom.send;
       function controls(e) {
         var out = [];
@@ -355,7 +352,7 @@ mergeInto(LibraryManager.library, {
     RectDom.els[id] = el;
     el.rectKind = kind;
     el.rectId = id;
-    if (!RectDom.listening) RectDom.listen(RectDom.host());
+    if (!RectDom.on) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
     var el = RectDom.els[id];

@@ -114,8 +114,7 @@ void WebPeer::Place() {
         return;
     const Rect& r = pagePlace_;
     rectdom_place(id_, r.left, r.top, r.Width(), r.Height());
-    if (kind_ == Kind::PaintBox)
-        Invalidate();
+    Invalidate();
 }
 
 void WebPeer::ShowText() {
@@ -138,12 +137,10 @@ void WebPeer::ShowVisible() {
     if (!Changed(pageVisible_, state_.visible))
         return;
     rectdom_set_visible(id_, pageVisible_);
-    if (!state_.visible)
-        return;
-    if (kind_ == Kind::PaintBox)
-        Invalidate();
-    else if (kind_ == Kind::Window)
+    if (state_.visible && kind_ == Kind::Window)
         RepaintAllIn(*this);
+    else if (state_.visible)
+        Invalidate();
 }
 
 void WebPeer::Destroy() {
@@ -155,8 +152,8 @@ void WebPeer::Destroy() {
 }
 
 void WebPeer::Invalidate() {
-    // Painting waits for the page's next frame: one paint, whatever moved or
-    // changed before it.
+    // Only a paint box paints. Painting waits for the page's next frame: one
+    // paint, whatever moved or changed before it.
     if (alive_ && kind_ == Kind::PaintBox)
         rectdom_request_paint(id_);
 }

@@ -55,7 +55,6 @@ class WebPeer final : public peer::ControlPeer {
     void ReplaceSelection(const Text& text) override;
 
     int Id() const { return id_; }
-    Kind GetKind() const { return kind_; }
     // The top-level window this control is in (itself for a window).
     const WebPeer& Top() const;
     // One browser event; answers whether the browser's own handling must not run.

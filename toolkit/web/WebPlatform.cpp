@@ -182,7 +182,7 @@ void SetPointer(int x, int y) {
 }
 void RepaintAllIn(const WebPeer& top) {
     for (auto& [id, p] : Peers())
-        if (p->GetKind() == Kind::PaintBox && &p->Top() == &top)
+        if (&p->Top() == &top) // only the paint boxes among them paint
             p->Invalidate();
 }
 
