@@ -284,7 +284,7 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
             return true; // the rules took the key, or a hook ate its character
         if (!button)
             return false; // the browser edits: caret keys, typing, copy and paste
-        if (left.key == vk::Return && state.isDefault && state.enabled)
+        if (left.key == vk::Return && state.isDefault)
             events.Clicked();          // on the key going down, as the Linux window does
         return left.key == vk::Return; // the browser would click it
     }
