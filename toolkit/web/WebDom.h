@@ -45,10 +45,6 @@ void rectdom_set_title(const char* utf8) noexcept;
 void rectdom_request_paint(int id) noexcept;
 // Tip windows: one floating element each.
 void rectdom_tip(int id, int show, int x, int y, const char* utf8) noexcept;
-// A press of a button begins and ends: the page announces the edit boxes the
-// program filled in between, with their captions and units.
-void rectdom_press_begin() noexcept;
-void rectdom_press_end() noexcept;
 // Blocking (the program's stack is suspended while the page waits).
 void rectdom_message_box(const char* text, const char* caption) noexcept;
 // The same box without waiting, for a call from inside an event of the page.

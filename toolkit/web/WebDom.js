@@ -120,13 +120,24 @@ mergeInto(LibraryManager.library, {
           return stop;
         };
       }
+      // A press of a button, by a click or a key that is one (Space), begins
+      // before the program hears it and ends after: the page announces the
+      // boxes the program filled in meanwhile.
+      function pressBegins(el) {
+        var press = !!el && el.rectKind === 3 && !el.disabled && !Module['rectEnded'];
+        if (press) RectDom.pressed = [];
+        return press;
+      }
       function keyed(type) {
         return function(e) {
           var el = controls(e)[0];
           if (!el || (type === 6 && e.isComposing)) return;
           e.stopPropagation();
-          var typed = type === 6 ? RectDom.typed(e) : 0;
-          if (S(el.rectId, type, RectDom.vk(e), RectDom.shift(e), typed) && type === 6) e.preventDefault();
+          var key = RectDom.vk(e), typed = type === 6 ? RectDom.typed(e) : 0;
+          // Neither a key nor a character: nothing for the program's key rules.
+          var press = type === 6 && (key || typed) && pressBegins(el);
+          if (S(el.rectId, type, key, RectDom.shift(e), typed) && type === 6) e.preventDefault();
+          if (press) RectDom.pressEnd();
         };
       }
       function focused(type) {
@@ -147,7 +158,11 @@ mergeInto(LibraryManager.library, {
       var on = {
         mousedown: each(1, button, true),
         mouseup: each(2, button, true),
-        click: function(e) { if (clicked(e)) e.preventDefault(); },
+        click: function(e) {
+          var press = pressBegins(controls(e)[0]);
+          if (clicked(e)) e.preventDefault();
+          if (press) RectDom.pressEnd();
+        },
         dblclick: each(13, null, true),
         focusin: focused(4),
         focusout: focused(5),
@@ -312,6 +327,24 @@ mergeInto(LibraryManager.library, {
       heading.setAttribute('role', 'heading');
       heading.setAttribute('aria-level', '1');
       win.setAttribute('aria-labelledby', heading.id);
+    },
+    pressEnd: function() {
+      var filled = RectDom.pressed;
+      RectDom.pressed = null;
+      // In reading order: by rows, then left to right.
+      filled.sort(function(a, b) { return (a.rectBox[1] - b.rectBox[1]) || (a.rectBox[0] - b.rectBox[0]); });
+      var parts = [];
+      for (var i = 0; i < filled.length; i++) {
+        var pair = RectDom.rowLabels(filled[i]);
+        var caption = pair[0] ? pair[0].textContent : '';
+        var unit = pair[1] ? ' ' + pair[1].textContent : '';
+        parts.push((caption ? caption + ': ' : '') + filled[i].value + unit);
+      }
+      var live = document.getElementById('rect-status');
+      if (live && parts.length) live.textContent = parts.join('; ') + '.';
+      // The page is told of each press: its address keeps the texts the press
+      // computed with, and the supply check follows the window's inputs.
+      if (Module['rectPressed']) Module['rectPressed']();
     },
     // A taken-over picture shows the page's copy of it until the program
     // first paints it.

@@ -1,6 +1,6 @@
 // The page side of the web peer, second part: what the program draws and
 // shows besides the controls (the paint boxes' canvases, the icon and title,
-// tips), the live region after a press, the report box, the waits and timers
+// tips), the report box, the waits and timers
 // of the program's loop, and the return addresses of its report. Linked into
 // the page by emcc --js-library, beside WebDom.js, whose RectDom it uses.
 mergeInto(LibraryManager.library, {
@@ -66,25 +66,6 @@ mergeInto(LibraryManager.library, {
     el.style.left = x + 'px';
     el.style.top = y + 'px';
     el.style.display = show ? '' : 'none';
-  },
-  rectdom_press_begin: function() { RectDom.pressed = []; },
-  rectdom_press_end: function() {
-    var filled = RectDom.pressed || [];
-    RectDom.pressed = null;
-    // In reading order: by rows, then left to right.
-    filled.sort(function(a, b) { return (a.rectBox[1] - b.rectBox[1]) || (a.rectBox[0] - b.rectBox[0]); });
-    var parts = [];
-    for (var i = 0; i < filled.length; i++) {
-      var pair = RectDom.rowLabels(filled[i]);
-      var caption = pair[0] ? pair[0].textContent : '';
-      var unit = pair[1] ? ' ' + pair[1].textContent : '';
-      parts.push((caption ? caption + ': ' : '') + filled[i].value + unit);
-    }
-    var live = document.getElementById('rect-status');
-    if (live && parts.length) live.textContent = parts.join('; ') + '.';
-    // The page is told of each press: its address keeps the texts the press
-    // computed with, and the supply check follows the window's inputs.
-    if (Module['rectPressed']) Module['rectPressed']();
   },
   rectdom_message_box__deps: ['$RectDom'],
   rectdom_message_box: function(text, caption) {

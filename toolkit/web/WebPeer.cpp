@@ -209,22 +209,6 @@ MouseData WebPeer::Mouse(int button, int x, int y) const {
 }
 
 namespace {
-// A press of a button begins and ends: the page announces the boxes the
-// program filled in between.
-struct PressSpan {
-    explicit PressSpan(bool on) : on_(on) {
-        if (on_)
-            rectdom_press_begin();
-    }
-    ~PressSpan() {
-        if (on_)
-            rectdom_press_end();
-    }
-    PressSpan(const PressSpan&) = delete;
-    PressSpan& operator=(const PressSpan&) = delete;
-    bool on_;
-};
-
 // The reports that carry nothing but the control they are about.
 constexpr std::pair<DomEvent, void (peer::Events::*)()> kPlainReports[] = {
     {DomEvent::Enter, &peer::Events::MouseEnter},
@@ -259,14 +243,10 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         events_.MouseMove(Mouse(0, b, c));
         return false;
     }
-    case DomEvent::Click: {
-        const bool button = kind_ == Kind::Button;
-        if (kind_ != Kind::Window && state_.enabled) {
-            PressSpan span(button);
+    case DomEvent::Click:
+        if (kind_ != Kind::Window) // the model's click ignores a disabled control
             events_.Clicked();
-        }
-        return button;
-    }
+        return kind_ == Kind::Button;
     case DomEvent::KeyDown: {
         const char ch = c ? UnicodeToCp1251(static_cast<char32_t>(c)) : 0;
         // A character the browser gives without a key code comes as a packet.
@@ -278,7 +258,7 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         const bool button = kind_ == Kind::Button;
         peer::Events& events = events_;
         const peer::State& state = state_;
-        PressSpan span(button); // Space on a button presses it (the model's key rules)
+        // Space on a button presses it (the model's key rules).
         const peer::KeyLeft left = events.KeyDown(key, ch, static_cast<std::uint32_t>(b));
         if (!left.own || (ch != 0 && left.ch == 0))
             return true; // the rules took the key, or a hook ate its character
