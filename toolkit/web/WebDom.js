@@ -1,5 +1,6 @@
-// The page side of the web peer: the DOM elements of the controls and the
-// browser events handed to the program (WebDomServices.js has the rest).
+// The page side of the web peer: the DOM elements of the controls, the
+// browser events handed to the program and what the live region says after a
+// press (WebDomServices.js has the rest).
 // Linked into the page by emcc --js-library.
 mergeInto(LibraryManager.library, {
   $RectDom__postset: 'RectDom.init();',
