@@ -27,6 +27,7 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -230,6 +231,12 @@ class CanvasBase : public Canvas {
     std::int32_t w_, h_;
     int mode_;
 };
+
+// Pixels a platform can show: not empty, and a BGRA quadruple for each.
+inline bool Drawable(const Pixels& p) {
+    return !p.Empty() && p.bgra.size() == static_cast<std::size_t>(p.width) *
+                                              static_cast<std::size_t>(p.height) * 4u;
+}
 
 // A tip window's native side: the model decides the text, font, colours and
 // the size; the peer shows the lines it is given.

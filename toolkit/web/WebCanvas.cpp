@@ -16,13 +16,8 @@ namespace {
 class PageBitmap final : public Bitmap {
   public:
     void TakePixels(Pixels pixels) override {
-        px_ = Pixels{};
+        px_ = peer::Drawable(pixels) ? std::move(pixels) : Pixels{};
         cache_.clear();
-        if (pixels.Empty() || pixels.bgra.size() != static_cast<std::size_t>(pixels.width) *
-                                                        static_cast<std::size_t>(pixels.height) *
-                                                        4u)
-            return;
-        px_ = std::move(pixels);
     }
     bool Empty() const override { return px_.Empty(); }
     std::int32_t Width() const override { return px_.width; }
@@ -132,8 +127,7 @@ void PaintInto(int id, int w, int h, peer::Events& events) {
 }
 
 void SetPageIcon(const Pixels& icon) {
-    if (icon.Empty() || icon.width > 256 || icon.height > 256 ||
-        icon.bgra.size() != static_cast<std::size_t>(icon.width * icon.height) * 4u)
+    if (!peer::Drawable(icon) || icon.width > 256 || icon.height > 256)
         return;
     // The program gives the same icon to the application and to its window.
     static Pixels shown;

@@ -13,9 +13,8 @@
 // trampolines.
 
 extern "C" {
-// Element kinds of rectdom_create.
-enum : int { kDomWindow = 0, kDomEdit = 1, kDomLabel = 2, kDomButton = 3, kDomPaint = 4 };
-
+// `kind` is the control's tk::Kind as a number: the page's table of element
+// tags follows its order (window, edit, label, button, paint box).
 void rectdom_create(int id, int kind, int parent) noexcept;
 void rectdom_remove(int id) noexcept;
 void rectdom_place(int id, int x, int y, int w, int h) noexcept;
@@ -24,7 +23,6 @@ void rectdom_set_text(int id, const char* utf8) noexcept;
 // value this call last answered for the control.
 char* rectdom_get_value(int id) noexcept;
 void rectdom_set_visible(int id, int on) noexcept;
-void rectdom_set_enabled(int id, int on) noexcept;
 // Colours as 0xRRGGBB; background -1 is transparent.
 void rectdom_set_colors(int id, int back, int text) noexcept;
 void rectdom_set_font(int id, const char* family, int px, int style) noexcept;
@@ -36,8 +34,8 @@ void rectdom_measure(const char* family, int px, int style, const char* utf8, in
 void rectdom_edit_selection(int id, int* start, int* end) noexcept;
 void rectdom_edit_set_selection(int id, int start, int end) noexcept;
 void rectdom_edit_replace_selection(int id, const char* utf8) noexcept;
-void rectdom_edit_flags(int id, int readOnly, int password) noexcept;
-void rectdom_button_default(int id, int on) noexcept;
+// 1 disabled; 2 read-only and 4 a password box (edits); 8 the default button.
+void rectdom_set_flags(int id, int flags) noexcept;
 void rectdom_canvas_size(int id, int w, int h) noexcept;
 void rectdom_canvas_fill(int id, int x, int y, int w, int h, int rgb) noexcept;
 void rectdom_canvas_pixels(int id, int x, int y, int w, int h, const std::uint8_t* rgba) noexcept;
@@ -48,10 +46,6 @@ void rectdom_set_title(const char* utf8) noexcept;
 void rectdom_request_paint(int id) noexcept;
 // Tip windows: one floating element each.
 void rectdom_tip(int id, int show, int x, int y, const char* utf8) noexcept;
-// A press of a button begins and ends: the page announces the edit boxes the
-// program filled in between, with their captions and units.
-void rectdom_press_begin() noexcept;
-void rectdom_press_end() noexcept;
 // Blocking (the program's stack is suspended while the page waits).
 void rectdom_message_box(const char* text, const char* caption) noexcept;
 // The same box without waiting, for a call from inside an event of the page.
@@ -59,7 +53,8 @@ void rectdom_show_box(const char* text, const char* caption) noexcept;
 void rectdom_wait() noexcept;
 // Ends a rectdom_wait.
 void rectdom_wake() noexcept;
-void rectdom_timer_start(int id, int ms, int repeat) noexcept;
+// A one-shot timer.
+void rectdom_timer_start(int id, int ms) noexcept;
 void rectdom_timer_stop(int id) noexcept;
 
 // Called by the page. Answers 1 when the browser's own handling must not run.
@@ -83,7 +78,6 @@ enum class DomEvent : int {
     MouseMove = 9,
     Enter = 10,
     Leave = 11,
-    Wheel = 12, // a: delta (Windows units), b: x, c: y
     DblClick = 13,
 };
 

@@ -1,11 +1,14 @@
-// The page side of the web peer: the DOM elements of the controls and the
-// browser events handed to the program (WebDomServices.js has the rest).
+// The page side of the web peer: the DOM elements of the controls, the
+// browser events handed to the program and what the live region says after a
+// press (WebDomServices.js has the rest).
 // Linked into the page by emcc --js-library.
 mergeInto(LibraryManager.library, {
   $RectDom__postset: 'RectDom.init();',
   $RectDom: {
-    els: {},        // control id -> element
-    kinds: {},      // control id -> kind
+    // Control id -> element (its kind in rectKind). The program calls only
+    // for an element it made and has not removed, so the calls below take
+    // the element as there.
+    els: {},
     wake: null,     // resumes a waiting loop
     wakeSoon: false,
     pressed: null,  // edits filled during a press
@@ -20,7 +23,6 @@ mergeInto(LibraryManager.library, {
     // making new ones, and gets whatever the user did meanwhile.
     adopting: false,
     init: function() {
-      RectDom.els = {};
       var host = RectDom.host();
       RectDom.adopting = !!(host && host.hasAttribute('data-pre') && window['rectPrebuilt']);
     },
@@ -93,11 +95,9 @@ mergeInto(LibraryManager.library, {
     // own: the innermost one for keys and focus, every one on the way out for
     // mouse and input events, and enter and leave, which do not bubble, are
     // told from where the pointer came from.
-    listening: false,
-    on: null,       // the host's handlers by event type
+    on: null,       // the host's handlers by event type, once it listens
     listen: function(host) {
       if (!host) return;
-      RectDom.listening = true;
       var S = RectDom.send;
       function controls(e) {
         var out = [];
@@ -121,13 +121,24 @@ mergeInto(LibraryManager.library, {
           return stop;
         };
       }
+      // A press of a button, by a click or a key that is one (Space), begins
+      // before the program hears it and ends after: the page announces the
+      // boxes the program filled in meanwhile.
+      function pressBegins(el) {
+        var press = !!el && el.rectKind === 3 && !el.disabled && !Module['rectEnded'];
+        if (press) RectDom.pressed = [];
+        return press;
+      }
       function keyed(type) {
         return function(e) {
           var el = controls(e)[0];
           if (!el || (type === 6 && e.isComposing)) return;
           e.stopPropagation();
-          var typed = type === 6 ? RectDom.typed(e) : 0;
-          if (S(el.rectId, type, RectDom.vk(e), RectDom.shift(e), typed) && type === 6) e.preventDefault();
+          var key = RectDom.vk(e), typed = type === 6 ? RectDom.typed(e) : 0;
+          // Neither a key nor a character: nothing for the program's key rules.
+          var press = type === 6 && (key || typed) && pressBegins(el);
+          if (S(el.rectId, type, key, RectDom.shift(e), typed) && type === 6) e.preventDefault();
+          if (press) RectDom.pressEnd();
         };
       }
       function focused(type) {
@@ -148,8 +159,12 @@ mergeInto(LibraryManager.library, {
       var on = {
         mousedown: each(1, button, true),
         mouseup: each(2, button, true),
-        click: function(e) { if (clicked(e)) e.preventDefault(); },
-        dblclick: each(13, function() { return 1; }, true),
+        click: function(e) {
+          var press = pressBegins(controls(e)[0]);
+          if (clicked(e)) e.preventDefault();
+          if (press) RectDom.pressEnd();
+        },
+        dblclick: each(13, null, true),
         focusin: focused(4),
         focusout: focused(5),
         keydown: keyed(6),
@@ -312,6 +327,8 @@ mergeInto(LibraryManager.library, {
       }
     },
     utf8: function(p) { return UTF8ToString(p); },
+    // 0xRRGGBB as CSS.
+    css: function(rgb) { return '#' + ('00000' + rgb.toString(16)).slice(-6); },
     // The window's title as assistive technology reads the page: the window
     // is a group named by it, and a caption that shows the title is the
     // page's heading (the tab shows the title, so nothing else is one).
@@ -327,6 +344,24 @@ mergeInto(LibraryManager.library, {
       heading.setAttribute('role', 'heading');
       heading.setAttribute('aria-level', '1');
       win.setAttribute('aria-labelledby', heading.id);
+    },
+    pressEnd: function() {
+      var filled = RectDom.pressed;
+      RectDom.pressed = null;
+      // In reading order: by rows, then left to right.
+      filled.sort(function(a, b) { return (a.rectBox[1] - b.rectBox[1]) || (a.rectBox[0] - b.rectBox[0]); });
+      var parts = [];
+      for (var i = 0; i < filled.length; i++) {
+        var pair = RectDom.rowLabels(filled[i]);
+        var caption = pair[0] ? pair[0].textContent : '';
+        var unit = pair[1] ? ' ' + pair[1].textContent : '';
+        parts.push((caption ? caption + ': ' : '') + filled[i].value + unit);
+      }
+      var live = document.getElementById('rect-status');
+      if (live && parts.length) live.textContent = parts.join('; ') + '.';
+      // The page is told of each press: its address keeps the texts the press
+      // computed with, and the supply check follows the window's inputs.
+      if (Module['rectPressed']) Module['rectPressed']();
     },
     // A taken-over picture shows the page's copy of it until the program
     // first paints it.
@@ -365,23 +400,22 @@ mergeInto(LibraryManager.library, {
     el.id = 'rect-c' + id;
     el.rectBox = [0, 0, 0, 0];
     RectDom.els[id] = el;
-    RectDom.kinds[id] = kind;
+    el.rectKind = kind;
     el.rectId = id;
     el.rectRead = el.rectUtf8 = null; // the new control has read nothing yet
-    if (!RectDom.listening) RectDom.listen(RectDom.host());
+    if (!RectDom.on) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
     var el = RectDom.els[id];
-    if (el && el.parentNode) el.parentNode.removeChild(el);
+    if (el.parentNode) el.parentNode.removeChild(el);
     delete RectDom.els[id];
   },
   rectdom_place: function(id, x, y, w, h) {
     var el = RectDom.els[id];
-    if (!el) return;
     // Called only with a new place (the control remembers what its element
     // was last given); rowLabels reads the box back.
     el.rectBox = [x, y, w, h];
-    if (RectDom.kinds[id] === 0) {
+    if (el.rectKind === 0) {
       // The window is the page's client area; it stays where the page puts it.
       el.style.width = w + 'px';
       el.style.height = h + 'px';
@@ -394,13 +428,11 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_set_text: function(id, p) {
     var el = RectDom.els[id], t = UTF8ToString(p);
-    if (!el) return;
-    var kind = RectDom.kinds[id];
-    if (kind === 1) {
+    if (el.rectKind === 1) {
       // A taken-over box keeps what the user typed before the program ran.
       if (!(RectDom.adopting && el.rectAdopted && el.value !== el.defaultValue)) el.value = t;
       if (RectDom.pressed && RectDom.pressed.indexOf(el) < 0) RectDom.pressed.push(el);
-    } else if (kind !== 0 && kind !== 4) {
+    } else {
       el.textContent = t;
     }
   },
@@ -425,8 +457,7 @@ mergeInto(LibraryManager.library, {
   rectdom_get_value__deps: ['malloc'],
   rectdom_set_visible: function(id, on) {
     var el = RectDom.els[id];
-    if (!el) return;
-    var win = on && RectDom.kinds[id] === 0;
+    var win = on && el.rectKind === 0;
     if (RectDom.adopting && el.rectAdopted) {
       // Taken over as the start leaves it: hiding it meanwhile would only
       // take the focus from the box the user may be typing in.
@@ -448,20 +479,23 @@ mergeInto(LibraryManager.library, {
       if (Module['rectWindowShown']) Module['rectWindowShown'](el);
     }
   },
-  rectdom_set_enabled: function(id, on) {
+  rectdom_set_flags: function(id, flags) {
     var el = RectDom.els[id];
-    if (el) { el.disabled = !on; el.classList.toggle('rect-disabled', !on); }
+    el.disabled = !!(flags & 1);
+    el.classList.toggle('rect-disabled', !!(flags & 1));
+    if (el.rectKind === 1) {
+      el.readOnly = !!(flags & 2);
+      el.type = flags & 4 ? 'password' : 'text';
+    }
+    if (el.rectKind === 3) el.classList.toggle('rect-default', !!(flags & 8));
   },
   rectdom_set_colors: function(id, back, text) {
     var el = RectDom.els[id];
-    if (!el) return;
-    function css(v) { return '#' + ('00000' + v.toString(16)).slice(-6); }
-    el.style.backgroundColor = back < 0 ? 'transparent' : css(back);
-    el.style.color = css(text);
+    el.style.backgroundColor = back < 0 ? 'transparent' : RectDom.css(back);
+    el.style.color = RectDom.css(text);
   },
   rectdom_set_font: function(id, family, px, style) {
     var el = RectDom.els[id];
-    if (!el) return;
     var face = UTF8ToString(family);
     el.style.fontFamily = '"' + face + '", sans-serif';
     el.style.fontSize = px + 'px';
@@ -474,7 +508,6 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_set_edge: function(id, edge) {
     var el = RectDom.els[id];
-    if (!el) return;
     // Written only when it changes: every write makes the browser match the
     // edge rules again, and most controls have none.
     var was = el.getAttribute('data-edge');
@@ -483,7 +516,6 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_focus: function(id) {
     var el = RectDom.els[id];
-    if (!el) return;
     // Already there (a taken-over box the page had focused): no event would
     // come, so the program is told as the event would have told it.
     if (el === document.activeElement) RectDom.send(id, 4, 0, 0, 0);
@@ -500,25 +532,14 @@ mergeInto(LibraryManager.library, {
   },
   rectdom_edit_selection: function(id, sp, ep) {
     var el = RectDom.els[id];
-    HEAP32[sp >> 2] = el ? el.selectionStart | 0 : 0;
-    HEAP32[ep >> 2] = el ? el.selectionEnd | 0 : 0;
+    HEAP32[sp >> 2] = el.selectionStart | 0;
+    HEAP32[ep >> 2] = el.selectionEnd | 0;
   },
   rectdom_edit_set_selection: function(id, s, e) {
-    var el = RectDom.els[id];
-    if (el) el.setSelectionRange(s, e);
+    RectDom.els[id].setSelectionRange(s, e);
   },
   rectdom_edit_replace_selection: function(id, p) {
     var el = RectDom.els[id];
-    if (el) el.setRangeText(UTF8ToString(p), el.selectionStart, el.selectionEnd, 'end');
-  },
-  rectdom_edit_flags: function(id, readOnly, password) {
-    var el = RectDom.els[id];
-    if (!el) return;
-    el.readOnly = !!readOnly;
-    el.type = password ? 'password' : 'text';
-  },
-  rectdom_button_default: function(id, on) {
-    var el = RectDom.els[id];
-    if (el) el.classList.toggle('rect-default', !!on);
+    el.setRangeText(UTF8ToString(p), el.selectionStart, el.selectionEnd, 'end');
   },
 });

@@ -1,26 +1,23 @@
 // The page side of the web peer, second part: what the program draws and
 // shows besides the controls (the paint boxes' canvases, the icon and title,
-// tips), the live region after a press, the report box, the waits and timers
+// tips), the report box, the waits and timers
 // of the program's loop, and the return addresses of its report. Linked into
 // the page by emcc --js-library, beside WebDom.js, whose RectDom it uses.
 mergeInto(LibraryManager.library, {
   rectdom_canvas_size: function(id, w, h) {
     var el = RectDom.els[id];
-    if (!el) return;
     if (el.width !== w) el.width = w;
     if (el.height !== h) el.height = h;
   },
   rectdom_canvas_fill: function(id, x, y, w, h, rgb) {
     var el = RectDom.els[id];
-    if (!el) return;
     RectDom.painted(el);
     var c = el.getContext('2d');
-    c.fillStyle = '#' + ('00000' + rgb.toString(16)).slice(-6);
+    c.fillStyle = RectDom.css(rgb);
     c.fillRect(x, y, w, h);
   },
   rectdom_canvas_pixels: function(id, x, y, w, h, p) {
     var el = RectDom.els[id];
-    if (!el) return;
     // A view of the program's memory: putImageData copies it anyway.
     RectDom.painted(el);
     var img = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, p, w * h * 4), w, h);
@@ -70,25 +67,6 @@ mergeInto(LibraryManager.library, {
     el.style.top = y + 'px';
     el.style.display = show ? '' : 'none';
   },
-  rectdom_press_begin: function() { RectDom.pressed = []; },
-  rectdom_press_end: function() {
-    var filled = RectDom.pressed || [];
-    RectDom.pressed = null;
-    // In reading order: by rows, then left to right.
-    filled.sort(function(a, b) { return (a.rectBox[1] - b.rectBox[1]) || (a.rectBox[0] - b.rectBox[0]); });
-    var parts = [];
-    for (var i = 0; i < filled.length; i++) {
-      var pair = RectDom.rowLabels(filled[i]);
-      var caption = pair[0] ? pair[0].textContent : '';
-      var unit = pair[1] ? ' ' + pair[1].textContent : '';
-      parts.push((caption ? caption + ': ' : '') + filled[i].value + unit);
-    }
-    var live = document.getElementById('rect-status');
-    if (live && parts.length) live.textContent = parts.join('; ') + '.';
-    // The page is told of each press: its address keeps the texts the press
-    // computed with, and the supply check follows the window's inputs.
-    if (Module['rectPressed']) Module['rectPressed']();
-  },
   rectdom_message_box__deps: ['$RectDom'],
   rectdom_message_box: function(text, caption) {
     var t = UTF8ToString(text), c = UTF8ToString(caption);
@@ -111,14 +89,12 @@ mergeInto(LibraryManager.library, {
     var w = RectDom.wake;
     if (w) { RectDom.wake = null; setTimeout(w, 0); } else RectDom.wakeSoon = true;
   },
-  rectdom_timer_start: function(id, ms, repeat) {
-    var old = RectDom.timers[id];
-    if (old) clearTimeout(old);
-    function tick() {
-      if (repeat) RectDom.timers[id] = setTimeout(tick, ms); else delete RectDom.timers[id];
+  rectdom_timer_start: function(id, ms) {
+    // A new id each time: the program never starts one twice.
+    RectDom.timers[id] = setTimeout(function() {
+      delete RectDom.timers[id];
       if (!Module['rectEnded']) Module['_rect_web_timer'](id);
-    }
-    RectDom.timers[id] = setTimeout(tick, ms);
+    }, ms);
   },
   rectdom_timer_stop: function(id) {
     var t = RectDom.timers[id];

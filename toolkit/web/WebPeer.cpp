@@ -7,29 +7,14 @@
 #include "text/Cp1251.h"
 #include "toolkit/model/Keys.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace tk::web {
 
 namespace {
-
-int DomKind(Kind k) {
-    switch (k) {
-    case Kind::Window:
-        return kDomWindow;
-    case Kind::Edit:
-        return kDomEdit;
-    case Kind::Label:
-        return kDomLabel;
-    case Kind::Button:
-        return kDomButton;
-    case Kind::PaintBox:
-        return kDomPaint;
-    }
-    return kDomWindow;
-}
 
 // 0 none, 1 single border, 2 sunken client edge, 3 thin sunken, 4 raised.
 int EdgeOf(const peer::State& s) {
@@ -43,6 +28,26 @@ int EdgeOf(const peer::State& s) {
     return edge;
 }
 
+// The flags an element shows: 1 disabled; 2 read-only and 4 a password box
+// (edits); 8 the default button's look.
+int FlagsOf(const peer::State& s) {
+    int flags = s.enabled ? 0 : 1;
+    if (s.kind == Kind::Edit)
+        flags |= (s.readOnly ? 2 : 0) | (s.passwordChar ? 4 : 0);
+    if (s.kind == Kind::Button && s.isDefault)
+        flags |= 8;
+    return flags;
+}
+
+// Whether `now` differs from what the element was last given; if so, it is
+// given that now.
+template <class T> bool Changed(T& given, const std::type_identity_t<T>& now) {
+    if (given == now)
+        return false;
+    given = now;
+    return true;
+}
+
 } // namespace
 
 WebPeer::WebPeer(const peer::PeerInit& init)
@@ -51,7 +56,8 @@ WebPeer::WebPeer(const peer::PeerInit& init)
       id_(static_cast<int>(init.id)), kind_(init.kind), topLevel_(init.parent == nullptr) {
     // An owned window's element goes inside its owner's, a child's inside its window's.
     const int parentId = parent_ && parent_->kind_ == Kind::Window ? parent_->id_ : 0;
-    rectdom_create(id_, DomKind(kind_), parentId);
+    static_assert(static_cast<int>(Kind::PaintBox) == 4, "the page's table of tags");
+    rectdom_create(id_, static_cast<int>(kind_), parentId);
     Enrol(*this);
     // The element shows the state it starts with. An edit's empty text is
     // not set: a box of the page's copy of the window keeps what the user
@@ -87,27 +93,16 @@ void WebPeer::Apply(std::uint32_t aspects) {
         Place();
     if (aspects & a::Text)
         ShowText();
-    if (aspects & a::Font)
-        ShowFont();
+    const FontSpec& f = state_.font;
+    if ((aspects & a::Font) && Changed(pageFont_, {WebFace(f.name), FontPixels(f), f.style}))
+        rectdom_set_font(id_, pageFont_.face, pageFont_.px, pageFont_.style);
     if (aspects & (a::Colors | a::Font))
         ShowColors();
-    if (aspects & (a::Edge | a::Default))
-        ShowEdge();
-    if ((aspects & a::Enabled) && pageEnabled_ != state_.enabled) {
-        pageEnabled_ = state_.enabled;
-        rectdom_set_enabled(id_, pageEnabled_);
-    }
-    if ((aspects & a::EditFlags) && kind_ == Kind::Edit) {
-        const int flags = (state_.readOnly ? 1 : 0) | (state_.passwordChar ? 2 : 0);
-        if (flags != pageFlags_) {
-            pageFlags_ = flags;
-            rectdom_edit_flags(id_, flags & 1, flags >> 1);
-        }
-    }
-    if ((aspects & a::Default) && kind_ == Kind::Button && pageDefault_ != state_.isDefault) {
-        pageDefault_ = state_.isDefault;
-        rectdom_button_default(id_, pageDefault_);
-    }
+    if ((aspects & (a::Edge | a::Default)) && Changed(pageEdge_, EdgeOf(state_)))
+        rectdom_set_edge(id_, pageEdge_);
+    if ((aspects & (a::Enabled | a::EditFlags | a::Default)) &&
+        Changed(pageFlags_, FlagsOf(state_)))
+        rectdom_set_flags(id_, pageFlags_);
     if ((aspects & a::Icon) && kind_ == Kind::Window)
         SetPageIcon(state_.icon);
     if (aspects & a::Visible)
@@ -115,64 +110,37 @@ void WebPeer::Apply(std::uint32_t aspects) {
 }
 
 void WebPeer::Place() {
-    const Rect& r = state_.bounds;
-    if (r == pagePlace_)
+    if (!Changed(pagePlace_, state_.bounds))
         return;
-    pagePlace_ = r;
+    const Rect& r = pagePlace_;
     rectdom_place(id_, r.left, r.top, r.Width(), r.Height());
-    if (kind_ == Kind::PaintBox)
-        Invalidate();
+    Invalidate();
 }
 
 void WebPeer::ShowText() {
-    if (kind_ == Kind::Window) {
-        if (topLevel_ && !parent_)
-            rectdom_set_title(Cp1251ToUtf8(state_.text).c_str());
-        return;
-    }
+    if (kind_ == Kind::Window && topLevel_ && !parent_)
+        rectdom_set_title(Cp1251ToUtf8(state_.text).c_str());
+    if (kind_ == Kind::Window || kind_ == Kind::PaintBox)
+        return; // no text of their own in the page
     rectdom_set_text(id_, Cp1251ToUtf8(state_.text).c_str());
     if (kind_ == Kind::Edit)
         rectdom_edit_set_selection(id_, 0, 0); // a native edit puts the caret at the start
 }
 
-void WebPeer::ShowFont() {
-    const FontSpec& f = state_.font;
-    const char* face = WebFace(f.name); // one of a few static names
-    const int px = FontPixels(f);
-    if (face == pageFace_ && px == pagePx_ && f.style == pageStyle_)
-        return;
-    pageFace_ = face, pagePx_ = px, pageStyle_ = f.style;
-    rectdom_set_font(id_, face, px, f.style);
-}
-
 void WebPeer::ShowColors() {
     const int back = state_.transparent ? -1 : static_cast<int>(PageRgb(state_.back));
-    const int text = static_cast<int>(PageRgb(state_.font.color));
-    if (back == pageBack_ && text == pageText_)
-        return;
-    pageBack_ = back, pageText_ = text;
-    rectdom_set_colors(id_, back, text);
-}
-
-void WebPeer::ShowEdge() {
-    const int edge = EdgeOf(state_);
-    if (edge == pageEdge_)
-        return;
-    pageEdge_ = edge;
-    rectdom_set_edge(id_, edge);
+    if (Changed(pageColors_, {back, static_cast<int>(PageRgb(state_.font.color))}))
+        rectdom_set_colors(id_, pageColors_.first, pageColors_.second);
 }
 
 void WebPeer::ShowVisible() {
-    if (pageVisible_ == state_.visible)
+    if (!Changed(pageVisible_, state_.visible))
         return;
-    pageVisible_ = state_.visible;
     rectdom_set_visible(id_, pageVisible_);
-    if (!state_.visible)
-        return;
-    if (kind_ == Kind::PaintBox)
-        Invalidate();
-    else if (kind_ == Kind::Window)
+    if (state_.visible && kind_ == Kind::Window)
         RepaintAllIn(*this);
+    else if (state_.visible)
+        Invalidate();
 }
 
 void WebPeer::Destroy() {
@@ -184,8 +152,8 @@ void WebPeer::Destroy() {
 }
 
 void WebPeer::Invalidate() {
-    // Painting waits for the page's next frame: one paint, whatever moved or
-    // changed before it.
+    // Only a paint box paints. Painting waits for the page's next frame: one
+    // paint, whatever moved or changed before it.
     if (alive_ && kind_ == Kind::PaintBox)
         rectdom_request_paint(id_);
 }
@@ -213,11 +181,9 @@ Text WebPeer::ReadText() const {
 }
 
 void WebPeer::Selection(std::int32_t& start, std::int32_t& end) const {
-    int s = 0, e = 0;
+    start = end = 0; // the page's selection has its start first
     if (alive_ && kind_ == Kind::Edit)
-        rectdom_edit_selection(id_, &s, &e);
-    start = std::min(s, e);
-    end = std::max(s, e);
+        rectdom_edit_selection(id_, &start, &end);
 }
 
 void WebPeer::SetSelection(std::int32_t start, std::int32_t end) {
@@ -245,20 +211,12 @@ MouseData WebPeer::Mouse(int button, int x, int y) const {
 }
 
 namespace {
-// A press of a button begins and ends: the page announces the boxes the
-// program filled in between.
-struct PressSpan {
-    explicit PressSpan(bool on) : on_(on) {
-        if (on_)
-            rectdom_press_begin();
-    }
-    ~PressSpan() {
-        if (on_)
-            rectdom_press_end();
-    }
-    PressSpan(const PressSpan&) = delete;
-    PressSpan& operator=(const PressSpan&) = delete;
-    bool on_;
+// The reports that carry nothing but the control they are about.
+constexpr std::pair<DomEvent, void (peer::Events::*)()> kPlainReports[] = {
+    {DomEvent::Enter, &peer::Events::MouseEnter},
+    {DomEvent::Leave, &peer::Events::MouseLeave},
+    {DomEvent::Focus, &peer::Events::FocusIn},
+    {DomEvent::Blur, &peer::Events::FocusOut},
 };
 } // namespace
 
@@ -287,32 +245,10 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         events_.MouseMove(Mouse(0, b, c));
         return false;
     }
-    case DomEvent::Wheel: {
-        MouseData m = Mouse(0, b, c);
-        m.keys = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << 16);
-        events_.MouseWheel(m);
-        return false;
-    }
-    case DomEvent::Enter:
-        events_.MouseEnter();
-        return false;
-    case DomEvent::Leave:
-        events_.MouseLeave();
-        return false;
-    case DomEvent::Click: {
-        const bool button = kind_ == Kind::Button;
-        if (kind_ != Kind::Window && state_.enabled) {
-            PressSpan span(button);
+    case DomEvent::Click:
+        if (kind_ != Kind::Window) // the model's click ignores a disabled control
             events_.Clicked();
-        }
-        return button;
-    }
-    case DomEvent::Focus:
-        events_.FocusIn();
-        return false;
-    case DomEvent::Blur:
-        events_.FocusOut();
-        return false;
+        return kind_ == Kind::Button;
     case DomEvent::KeyDown: {
         const char ch = c ? UnicodeToCp1251(static_cast<char32_t>(c)) : 0;
         // A character the browser gives without a key code comes as a packet.
@@ -324,13 +260,13 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         const bool button = kind_ == Kind::Button;
         peer::Events& events = events_;
         const peer::State& state = state_;
-        PressSpan span(button); // Space on a button presses it (the model's key rules)
+        // Space on a button presses it (the model's key rules).
         const peer::KeyLeft left = events.KeyDown(key, ch, static_cast<std::uint32_t>(b));
         if (!left.own || (ch != 0 && left.ch == 0))
             return true; // the rules took the key, or a hook ate its character
         if (!button)
             return false; // the browser edits: caret keys, typing, copy and paste
-        if (left.key == vk::Return && state.isDefault && state.enabled)
+        if (left.key == vk::Return && state.isDefault)
             events.Clicked();          // on the key going down, as the Linux window does
         return left.key == vk::Return; // the browser would click it
     }
@@ -341,8 +277,12 @@ bool WebPeer::OnDomEvent(DomEvent type, int a, int b, int c) {
         if (kind_ == Kind::Edit)
             events_.TextEdited();
         return false;
+    default:
+        for (const auto& [plain, report] : kPlainReports)
+            if (type == plain)
+                (events_.*report)();
+        return false;
     }
-    return false;
 }
 
 } // namespace tk::web

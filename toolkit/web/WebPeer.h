@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace tk::web {
 
@@ -17,7 +18,6 @@ namespace tk::web {
 const char* WebFace(const Text& windowsName);
 // The em in pixels of a font of the toolkit.
 int FontPixels(const FontSpec& font);
-void MeasureText(const FontSpec& font, const Text& text, int& w, int& h);
 // 0x00BBGGRR as the page's 0xRRGGBB.
 constexpr std::uint32_t PageRgb(Color bgr) {
     return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
@@ -55,7 +55,6 @@ class WebPeer final : public peer::ControlPeer {
     void ReplaceSelection(const Text& text) override;
 
     int Id() const { return id_; }
-    Kind GetKind() const { return kind_; }
     // The top-level window this control is in (itself for a window).
     const WebPeer& Top() const;
     // One browser event; answers whether the browser's own handling must not run.
@@ -66,9 +65,7 @@ class WebPeer final : public peer::ControlPeer {
   private:
     void Place();
     void ShowText();
-    void ShowFont();
     void ShowColors();
-    void ShowEdge();
     void ShowVisible();
     void ClientToScreen(int& x, int& y) const;
     MouseData Mouse(int button, int x, int y) const;
@@ -83,13 +80,16 @@ class WebPeer final : public peer::ControlPeer {
     // What the element was last given: the program repeats most of it while
     // it sets a control up, and each call into the page has its cost.
     Rect pagePlace_{-1, -1, -2, -2};
-    const char* pageFace_ = nullptr;
-    int pagePx_ = -1;
-    std::uint8_t pageStyle_ = 0xFF;
-    int pageBack_ = -2, pageText_ = -2; // colours
-    // As a new element is: shown unless a window, enabled, no edge, a plain text box.
-    int pageVisible_ = kind_ == Kind::Window ? 0 : 1;
-    int pageEnabled_ = 1, pageEdge_ = 0, pageFlags_ = 0, pageDefault_ = 0;
+    struct PageFont {
+        const char* face; // one of a few static names
+        int px;
+        std::uint8_t style;
+        bool operator==(const PageFont&) const = default;
+    } pageFont_{nullptr, -1, 0xFF};
+    std::pair<int, int> pageColors_{-2, -2}; // background, text
+    // As a new element is: shown unless a window, no edge, enabled, a plain text box.
+    bool pageVisible_ = kind_ != Kind::Window;
+    int pageEdge_ = 0, pageFlags_ = 0;
     // An edit's value as last read from the page, which answers "the same"
     // while the value is.
     mutable Text read_;

@@ -36,10 +36,26 @@ class PageTip final : public peer::TipPeer {
     int id_;
 };
 
-// The entry of an (id, value) list with this id, or the list's end.
+// The entry of an (id, value) list with this id, or the list's end. Lists:
+// a page has a few dozen elements and a handful of timers, and it does not
+// carry a tree's code for them.
 template <class List> auto FindId(List& list, int id) {
     return std::find_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; });
 }
+
+// The elements by id; never destroyed: the page outlives the program's static
+// destructors.
+std::vector<std::pair<int, WebPeer*>>& Peers() {
+    static auto* peers = new std::vector<std::pair<int, WebPeer*>>;
+    return *peers;
+}
+
+WebPeer* Find(int id) {
+    auto it = FindId(Peers(), id);
+    return it == Peers().end() ? nullptr : it->second;
+}
+
+std::int32_t pointerX = 0, pointerY = 0; // on the screen
 
 class PagePlatform final : public peer::Platform {
   public:
@@ -69,7 +85,7 @@ class PagePlatform final : public peer::Platform {
     std::uintptr_t StartTimer(std::int32_t ms, std::function<void()> due) override {
         const int id = ++lastTimer_;
         timers_.emplace_back(id, std::move(due));
-        rectdom_timer_start(id, std::max(0, ms), 0);
+        rectdom_timer_start(id, std::max(0, ms));
         return static_cast<std::uintptr_t>(id);
     }
     void StopTimer(std::uintptr_t timer) override {
@@ -103,40 +119,15 @@ class PagePlatform final : public peer::Platform {
             rectdom_message_box(Cp1251ToUtf8(text).c_str(), shown.c_str());
     }
     void PointerPosition(std::int32_t& x, std::int32_t& y) const override {
-        x = pointerX_;
-        y = pointerY_;
+        x = pointerX;
+        y = pointerY;
     }
     void MeasureText(const FontSpec& font, const Text& text, std::int32_t& w,
                      std::int32_t& h) const override {
-        int iw = 0, ih = 0;
-        web::MeasureText(font, text, iw, ih);
-        w = iw, h = ih;
+        rectdom_measure(WebFace(font.name), FontPixels(font), font.style,
+                        Cp1251ToUtf8(text).c_str(), &w, &h);
     }
     void SetAppIcon(const Pixels& icon) override { SetPageIcon(icon); }
-
-    // -- the elements
-    void Enrol(WebPeer& p) {
-        auto it = FindId(peers_, p.Id());
-        if (it != peers_.end())
-            it->second = &p;
-        else
-            peers_.emplace_back(p.Id(), &p);
-    }
-    void Forget(const WebPeer& p) {
-        auto it = FindId(peers_, p.Id());
-        if (it != peers_.end() && it->second == &p)
-            peers_.erase(it);
-    }
-    WebPeer* Find(int id) const {
-        auto it = FindId(peers_, id);
-        return it == peers_.end() ? nullptr : it->second;
-    }
-    void RepaintAllIn(const WebPeer& top) {
-        for (auto& [id, p] : peers_)
-            if (p->GetKind() == Kind::PaintBox && &p->Top() == &top)
-                p->Invalidate();
-    }
-    void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
 
     // Marks a call the page made: the program's stack cannot be suspended in it.
     struct FromPage {
@@ -146,14 +137,10 @@ class PagePlatform final : public peer::Platform {
     };
 
   private:
-    // Lists searched by FindId: a page has a few dozen elements and a handful
-    // of timers, and it does not carry a tree's code for them.
-    std::vector<std::pair<int, WebPeer*>> peers_;
     std::vector<std::pair<int, std::function<void()>>> timers_;
     int lastTimer_ = 0;
     int tips_ = 0;
     int depth_ = 0;
-    std::int32_t pointerX_ = 0, pointerY_ = 0;
 };
 
 PagePlatform& ThePage() {
@@ -165,16 +152,24 @@ PagePlatform& ThePage() {
 } // namespace
 
 void Enrol(WebPeer& peer) {
-    ThePage().Enrol(peer);
+    auto it = FindId(Peers(), peer.Id());
+    if (it != Peers().end())
+        it->second = &peer;
+    else
+        Peers().emplace_back(peer.Id(), &peer);
 }
 void Forget(const WebPeer& peer) {
-    ThePage().Forget(peer);
+    auto it = FindId(Peers(), peer.Id());
+    if (it != Peers().end() && it->second == &peer)
+        Peers().erase(it);
 }
 void SetPointer(int x, int y) {
-    ThePage().SetPointer(x, y);
+    pointerX = x, pointerY = y;
 }
 void RepaintAllIn(const WebPeer& top) {
-    ThePage().RepaintAllIn(top);
+    for (auto& [id, p] : Peers())
+        if (&p->Top() == &top) // only the paint boxes among them paint
+            p->Invalidate();
 }
 
 const char* WebFace(const Text&) {
@@ -186,11 +181,6 @@ const char* WebFace(const Text&) {
 
 int FontPixels(const FontSpec& font) {
     return std::min(core::EmPixels(font), 1000);
-}
-
-void MeasureText(const FontSpec& font, const Text& text, int& w, int& h) {
-    rectdom_measure(WebFace(font.name), FontPixels(font), font.style, Cp1251ToUtf8(text).c_str(),
-                    &w, &h);
 }
 
 } // namespace tk::web
@@ -206,7 +196,7 @@ Platform& CreatePlatform() {
 extern "C" EMSCRIPTEN_KEEPALIVE int rect_web_event(int id, int type, int a, int b, int c) {
     using namespace tk::web;
     PagePlatform& page = ThePage();
-    WebPeer* p = page.Find(id);
+    WebPeer* p = Find(id);
     if (!p)
         return 0;
     PagePlatform::FromPage in(page);
@@ -220,7 +210,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_timer(int id) {
 extern "C" EMSCRIPTEN_KEEPALIVE void rect_web_paint(int id) {
     using namespace tk::web;
     PagePlatform& page = ThePage();
-    if (WebPeer* p = page.Find(id)) {
+    if (WebPeer* p = Find(id)) {
         PagePlatform::FromPage in(page);
         p->PaintNow();
     }
