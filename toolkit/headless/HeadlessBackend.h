@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace tk::model {
-class ModelBackend;
+class Hub;
 }
 
 namespace tk::headless {
@@ -116,7 +116,7 @@ class HeadlessBackend final {
     RecordingPeer* PeerOf(const Control& c) const;
     void FocusFirst(Control& target, RecordingPeer& p);
 
-    model::ModelBackend& model_;
+    model::Hub& model_;
     RecordingPlatform& platform_;
 };
 

@@ -3,7 +3,7 @@
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include "toolkit/model/Focus.h"
-#include "toolkit/model/ModelKinds.h"
+#include "toolkit/model/Model.h"
 
 #include <cctype>
 
@@ -15,8 +15,7 @@ HeadlessBackend& HeadlessBackend::Get() {
 }
 
 HeadlessBackend::HeadlessBackend()
-    : model_(model::ModelBackend::Get()),
-      platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
+    : model_(model::Hub::Get()), platform_(static_cast<RecordingPlatform&>(model_.Platform())) {}
 
 void HeadlessBackend::SetOnApply(std::function<void(Control&, std::uint32_t)> h) {
     if (!h) {
@@ -175,7 +174,7 @@ bool HeadlessBackend::RequestClose(Window& w) {
     if (!p)
         return false;
     p->Events().CloseRequested();
-    return static_cast<model::MWindow&>(w).Closed();
+    return model::Node::Of(w).closed_;
 }
 
 void HeadlessBackend::Activate(Window& w, bool active) {

@@ -1,7 +1,7 @@
 // The platform's reports to a control of the model (peer::Events), each run
 // under the guard, and the routes of keys and paints through the shared
 // rules (toolkit/model/Keys.h).
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/Model.h"
 
 #include <utility>
 
@@ -10,78 +10,85 @@ namespace tk::model {
 // ---------------------------------------------------------------------------
 // peer::Events
 
-void MBase::Mouse(const MouseHandler& h, const MouseData& m) {
+void Node::Mouse(const MouseHandler& h, const MouseData& m) {
     Run([&] { Fire(h, m); });
 }
-void MBase::MouseDown(const MouseData& m) {
+void Node::MouseDown(const MouseData& m) {
     Mouse(onMouseDown_, m);
 }
-void MBase::MouseUp(const MouseData& m) {
+void Node::MouseUp(const MouseData& m) {
     Mouse(onMouseUp_, m);
 }
-void MBase::MouseMove(const MouseData& m) {
+void Node::MouseMove(const MouseData& m) {
     Mouse(onMouseMove_, m);
 }
-void MBase::MouseWheel(const MouseData& m) {
+void Node::MouseWheel(const MouseData& m) {
     Mouse(onMouseWheel_, m);
 }
-void MBase::MouseDblClick(const MouseData& m) {
+void Node::MouseDblClick(const MouseData& m) {
     Mouse(onMouseDblClick_, m);
 }
 
-void MBase::MouseEnter() {
+void Node::MouseEnter() {
     Run([&] { Fire(onMouseEnter_); });
 }
 
-void MBase::MouseLeave() {
+void Node::MouseLeave() {
     Run([&] { Fire(onMouseLeave_); });
 }
 
-void MBase::Clicked() {
+void Node::Clicked() {
     Run([&] {
         if (enabled_)
             FireClick();
     });
 }
 
-void MBase::KeyUp(std::int32_t key, std::uint32_t shift) {
+void Node::KeyUp(std::int32_t key, std::uint32_t shift) {
     Run([&] {
         std::int32_t k = key;
         Fire(onKeyUp_, k, shift);
     });
 }
 
-void MBase::FocusIn() {
+// A window that got the platform's focus itself (nothing inside had it)
+// passes it on to the control that should have it.
+void Node::FocusIn() {
     Run([&] {
-        if (enabled_ && core::KindTakesFocus(kind_))
+        if (kind_ == Kind::Window)
+            RestoreFocus();
+        else if (enabled_ && core::KindTakesFocus(kind_))
             b_.SetFocusTo(&self_, false);
     });
 }
 
-void MBase::FocusOut() {
+void Node::FocusOut() {
     Run([&] {
-        if (b_.FocusedControl() == &self_)
+        if (b_.Focused() == &self_)
             b_.SetFocusTo(nullptr, false);
     });
 }
 
-void MBase::Activated(bool active, bool byClick) {
+void Node::Activated(bool active, bool byClick) {
     Run([&] { Activation(active, byClick); });
 }
 
-void MBase::CloseRequested() {
-    Run([&] { Send(wm::Close, 0, 0); });
+void Node::CloseRequested() {
+    Run([&] {
+        closed_ = false;
+        self_.Send(wm::Close, 0, 0);
+    });
 }
 
-bool MBase::SessionEnding() {
+bool Node::SessionEnding() {
     return b_.QueryShutdown();
 }
 
-void MBase::SessionEnded() {
-    b_.Guard([&] { b_.App().Terminate(); });
+void Node::SessionEnded() {
+    b_.Guard([&] { b_.Toolkit().App().Terminate(); });
 }
 
-Rect MBase::PlacedByPlatform(const Rect& want) {
+Rect Node::PlacedByPlatform(const Rect& want) {
     b_.Guard([&] {
         if (!alive_)
             return;
@@ -96,24 +103,23 @@ Rect MBase::PlacedByPlatform(const Rect& want) {
     return bounds_;
 }
 
-void MBase::InsetsChanged() {
+void Node::InsetsChanged() {
     Run([&] { Relayout(); });
 }
 
-void MBase::TextEdited() {
-    Run([&] { Edited(); });
+void Node::TextEdited() {
+    Run([&] {
+        if (kind_ == Kind::Edit)
+            Fire(onChange_);
+    });
 }
 
-void MBase::Pasted(const Text& text) {
+void Node::Pasted(const Text& text) {
     Run([&] { PastedText(text); });
 }
 
 // ---------------------------------------------------------------------------
 // Keys: the shared rules' route, then the kind's own handling of what is left
-
-peer::KeyLeft MBase::OwnKey(const core::KeyRoute& r) {
-    return {true, r.key, r.ch, r.charReplaced};
-}
 
 namespace {
 // A window key of the shared rules: the close request or the default button.
@@ -122,14 +128,14 @@ void ActOn(const core::WindowKey& wk) {
         if (wk.window)
             wk.window->Send(wm::Close, 0, 0);
     } else if (wk.button && wk.button->GetKind() == Kind::Button) {
-        ModelOf(*wk.button).FireClick();
+        Node::Of(*wk.button).FireClick();
     }
 }
 } // namespace
 
 // The key route of the shared rules (toolkit/model/Keys.h): the handlers, Tab,
 // the window's keys, then the kind's own handling of what is left.
-peer::KeyLeft MBase::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
+peer::KeyLeft Node::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
     peer::KeyLeft left;
     Run([&] {
         const core::KeyRoute r = core::RouteKey(self_, key, ch, shift, ActOn);
@@ -142,7 +148,7 @@ peer::KeyLeft MBase::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
 // The route's key steps alone, for a loop that brings the character later:
 // the kind's own handling waits for the character when the kind claims the
 // key (a button's Space), as it comes after the character handler.
-peer::KeyLeft MBase::KeyPressed(std::int32_t key, std::uint32_t shift) {
+peer::KeyLeft Node::KeyPressed(std::int32_t key, std::uint32_t shift) {
     peer::KeyLeft left;
     pendingKey_ = 0;
     pendingActed_ = false;
@@ -158,13 +164,13 @@ peer::KeyLeft MBase::KeyPressed(std::int32_t key, std::uint32_t shift) {
             return;
         }
         pendingKey_ = k;
-        left.own = !ClaimsKey(k);
+        left.own = !(kind_ == Kind::Button && k == vk::Space);
     });
     return left;
 }
 
 // The route's character step alone.
-peer::KeyLeft MBase::CharTyped(char ch, std::uint32_t shift) {
+peer::KeyLeft Node::CharTyped(char ch, std::uint32_t shift) {
     peer::KeyLeft left;
     const std::int32_t key = std::exchange(pendingKey_, 0);
     const bool acted = std::exchange(pendingActed_, false);
@@ -179,9 +185,9 @@ peer::KeyLeft MBase::CharTyped(char ch, std::uint32_t shift) {
 // The system's paint: the background unless wm::EraseBkgnd is consumed (or
 // the control is transparent), then the paint handler. A paint box without a
 // handler shows its colour.
-void MBase::Paint(Canvas& canvas) {
+void Node::Paint(Canvas& canvas) {
     Run([&] {
-        const Rect all{0, 0, ClientWidth(), ClientHeight()};
+        const Rect all{0, 0, self_.ClientWidth(), self_.ClientHeight()};
         if (kind_ != Kind::PaintBox) {
             Message m{wm::EraseBkgnd, 0, 0, nullptr};
             std::intptr_t r = 0;
