@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -90,14 +91,14 @@ class Control {
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    Kind GetKind() const;
+    Kind GetKind() const { return kind_; }
     Backend& Owner() const;
     // The parent control; none for a top-level window.
-    Control* Parent() const;
+    Control* Parent() const { return parent_; }
     // Children in creation order (top-level windows owned by a window included).
     std::vector<Control*> Children() const;
     // False once the native window was destroyed (by Destroy or by the toolkit).
-    bool Alive() const;
+    bool Alive() const { return alive_; }
 
     // -- native window
     // The native handle; creates the native window, hidden, when it does not exist yet.
@@ -113,7 +114,7 @@ class Control {
     void SetPosition(std::int32_t left, std::int32_t top);
     // A width or height of 0 keeps that dimension.
     void SetSize(std::int32_t width, std::int32_t height);
-    Rect Bounds() const; // position and outer size
+    Rect Bounds() const { return bounds_; } // position and outer size
     std::int32_t Left() const { return Bounds().left; }
     std::int32_t Top() const { return Bounds().top; }
     std::int32_t Width() const { return Bounds().Width(); }
@@ -125,34 +126,34 @@ class Control {
     // Screen position of a point of the client area.
     void ClientToScreen(std::int32_t& x, std::int32_t& y) const;
     void SetDock(Dock dock);
-    Dock GetDock() const;
+    Dock GetDock() const { return dock_; }
     // Raises the control above its siblings without activating, moving or
     // resizing it.
     void BringToTop();
 
     // -- look
     void SetColor(Color color);
-    Color GetColor() const;
+    Color GetColor() const { return color_; }
     // On: sunken client edge, no border; off: single-line border, no client edge.
     // Nothing changes when the control is already in the asked state.
     void SetCtl3D(bool on);
-    bool Ctl3D() const;
+    bool Ctl3D() const { return ctl3d_; }
     // The control paints no background of its own.
     void SetTransparent(bool on);
-    bool Transparent() const;
+    bool Transparent() const { return transparent_; }
     // A cursor:: identifier; one that names no system cursor leaves the default.
     void SetCursor(std::uintptr_t cursorId);
-    std::uintptr_t Cursor() const;
+    std::uintptr_t Cursor() const { return cursor_; }
     // Style words (ws::, wsx::), applied at once to an existing window.
-    std::uint32_t Style() const;
+    std::uint32_t Style() const { return style_; }
     void SetStyle(std::uint32_t style);
-    std::uint32_t ExStyle() const;
+    std::uint32_t ExStyle() const { return exStyle_; }
     void SetExStyle(std::uint32_t exStyle);
     // Asks for a repaint.
     void Invalidate();
 
     // -- font, applied at once
-    FontSpec Font() const;
+    FontSpec Font() const { return font_; }
     void CopyFontFrom(const Control& other);
     void SetFontColor(Color color);
     void SetFontStyle(std::uint8_t style);
@@ -167,16 +168,16 @@ class Control {
 
     // -- state
     void SetVisible(bool visible);
-    bool Visible() const;
+    bool Visible() const { return visible_; }
     void SetEnabled(bool enabled);
-    bool Enabled() const;
+    bool Enabled() const { return enabled_; }
 
     // -- focus
     void SetTabStop(bool on);
-    bool TabStop() const;
+    bool TabStop() const { return tabStop_; }
     // fk:: bits; Tab alone is the default. Our navigation only ever uses Tab,
     // so the bits are accepted and not kept.
-    void SetFocusKeys(std::uint32_t keys);
+    void SetFocusKeys(std::uint32_t keys) { (void)keys; }
     // Position among the parent's tab-ordered children (0 first; new controls
     // are appended in creation order). Setting it
     // moves the controls at that position or later one step up.
@@ -198,49 +199,121 @@ class Control {
     // -- handlers (an empty function means none). The ones a component chains
     // to (messages, keys, characters, clicks, the mouse it follows) can be read
     // back; the others are only set.
-    const MessageHandler& OnMessage() const noexcept;
-    void SetOnMessage(MessageHandler h) noexcept;
-    const MouseHandler& OnMouseDown() const noexcept;
-    void SetOnMouseDown(MouseHandler h) noexcept;
-    const MouseHandler& OnMouseMove() const noexcept;
-    void SetOnMouseMove(MouseHandler h) noexcept;
-    void SetOnMouseUp(MouseHandler h) noexcept;
-    void SetOnMouseWheel(MouseHandler h) noexcept;
-    void SetOnMouseDblClick(MouseHandler h) noexcept;
-    const Notify& OnMouseEnter() const noexcept;
-    void SetOnMouseEnter(Notify h) noexcept;
-    const Notify& OnMouseLeave() const noexcept;
-    void SetOnMouseLeave(Notify h) noexcept;
+    const MessageHandler& OnMessage() const noexcept { return onMessage_; }
+    void SetOnMessage(MessageHandler h) noexcept { onMessage_ = std::move(h); }
+    const MouseHandler& OnMouseDown() const noexcept { return onMouseDown_; }
+    void SetOnMouseDown(MouseHandler h) noexcept { onMouseDown_ = std::move(h); }
+    const MouseHandler& OnMouseMove() const noexcept { return onMouseMove_; }
+    void SetOnMouseMove(MouseHandler h) noexcept { onMouseMove_ = std::move(h); }
+    void SetOnMouseUp(MouseHandler h) noexcept { onMouseUp_ = std::move(h); }
+    void SetOnMouseWheel(MouseHandler h) noexcept { onMouseWheel_ = std::move(h); }
+    void SetOnMouseDblClick(MouseHandler h) noexcept { onMouseDblClick_ = std::move(h); }
+    const Notify& OnMouseEnter() const noexcept { return onMouseEnter_; }
+    void SetOnMouseEnter(Notify h) noexcept { onMouseEnter_ = std::move(h); }
+    const Notify& OnMouseLeave() const noexcept { return onMouseLeave_; }
+    void SetOnMouseLeave(Notify h) noexcept { onMouseLeave_ = std::move(h); }
     // Key down also covers system keys (with Alt held); key up likewise.
-    const KeyHandler& OnKeyDown() const noexcept;
-    void SetOnKeyDown(KeyHandler h) noexcept;
-    const KeyHandler& OnKeyUp() const noexcept;
-    void SetOnKeyUp(KeyHandler h) noexcept;
-    const CharHandler& OnChar() const noexcept;
-    void SetOnChar(CharHandler h) noexcept;
+    const KeyHandler& OnKeyDown() const noexcept { return onKeyDown_; }
+    void SetOnKeyDown(KeyHandler h) noexcept { onKeyDown_ = std::move(h); }
+    const KeyHandler& OnKeyUp() const noexcept { return onKeyUp_; }
+    void SetOnKeyUp(KeyHandler h) noexcept { onKeyUp_ = std::move(h); }
+    const CharHandler& OnChar() const noexcept { return onChar_; }
+    void SetOnChar(CharHandler h) noexcept { onChar_ = std::move(h); }
     // The native window is being destroyed (by anyone).
-    void SetOnDestroy(Notify h) noexcept;
-    void SetOnResize(Notify h) noexcept;
-    void SetOnShow(Notify h) noexcept;
-    void SetOnHide(Notify h) noexcept;
+    void SetOnDestroy(Notify h) noexcept { onDestroy_ = std::move(h); }
+    void SetOnResize(Notify h) noexcept { onResize_ = std::move(h); }
+    void SetOnShow(Notify h) noexcept { onShow_ = std::move(h); }
+    void SetOnHide(Notify h) noexcept { onHide_ = std::move(h); }
     // Clicks of labels, buttons (mouse, or Space while focused, or Enter for the
     // default button) and paint boxes.
-    const Notify& OnClick() const noexcept;
-    void SetOnClick(Notify h) noexcept;
+    const Notify& OnClick() const noexcept { return onClick_; }
+    void SetOnClick(Notify h) noexcept { onClick_ = std::move(h); }
     // Paint boxes are painted wholly by this handler; a window calls it after
     // its background, before its children.
-    void SetOnPaint(PaintHandler h) noexcept;
+    void SetOnPaint(PaintHandler h) noexcept { onPaint_ = std::move(h); }
 
   protected:
     Control(Backend& owner, Control* parent, Kind kind);
     ~Control();
-    // What the model keeps of the control, and its native side: one for
-    // every kind, so the kinds add operations and no state.
+
+    // --- the model's own steps (toolkit/model/)
+    // The setters' common step: nothing on a destroyed control or for the
+    // value it has; otherwise stored and shown. Answers whether it changed.
+    template <class T, class V> bool Set(T& field, V&& value, std::uint32_t aspects);
+    // Shows the changed aspects (peer::aspect) on the native side.
+    void Apply(std::uint32_t aspects);
+    // Runs one notification on a copy of the handler (a handler may replace
+    // itself while it runs).
+    template <class Fn, class... Args> void Fire(const Fn& fn, Args&&... args);
+    // Calls the raw handler; answers whether it handled the message.
+    bool DispatchRaw(Message& msg, std::intptr_t& result);
+    // The raw handler only, for notifications without default handling.
+    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
+    // Every size and position change: the position-changing handler may
+    // change or veto it; then the native side shows it (unless the platform
+    // placed it itself), and the control hears the move before the size.
+    void Place(const Rect& want, std::uint32_t flags, bool show);
+    // Places the docked children again inside the current client area.
+    void Relayout();
+    Rect Insets() const;
+    bool Contains(const Control* c) const;
+    // The kinds' own reactions, decided by the kind.
+    void DefaultHandling(const Message& m);
+    void TextChanged();
+    void FontChanged();
+    void Shown();
+    void Activation(bool active, bool byClick);
+    void RestoreFocus();
+    void Fit();
+    void Selection(std::int32_t& start, std::int32_t& end) const;
+    std::int32_t Room() const;
+
+    // --- the state. What the model keeps besides (the native side, the
+    // tree, the focus bookkeeping) is in n_.
     std::unique_ptr<model::Node> n_;
+    Control* parent_ = nullptr;
+    Kind kind_;
+    bool alive_ = true;
+    Rect bounds_;
+    Text text_;
+    bool visible_ = true;
+    Dock dock_ = Dock::Off;
+    Color color_ = sys::BtnFace;
+    bool ctl3d_ = false, border_ = false;
+    bool transparent_ = false;
+    std::uintptr_t cursor_ = 0;
+    std::uint32_t style_ = 0;
+    std::uint32_t exStyle_ = 0;
+    FontSpec font_;
+    bool enabled_ = true;
+    bool tabStop_ = false;
+    // edit boxes and labels
+    TextAlign align_ = TextAlign::Left;
+    // edit boxes
+    char passwordChar_ = 0;
+    bool readOnly_ = false;
+    std::int32_t maxLength_ = 0;
+    // labels
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+    // windows
+    Pixels icon_;
+    std::uint8_t alpha_ = 255;
+    bool tabNav_ = false;
+
+    MessageHandler onMessage_;
+    MouseHandler onMouseDown_, onMouseMove_, onMouseUp_, onMouseWheel_, onMouseDblClick_;
+    Notify onMouseEnter_, onMouseLeave_;
+    KeyHandler onKeyDown_, onKeyUp_;
+    CharHandler onChar_;
+    Notify onDestroy_, onResize_, onShow_, onHide_, onClick_;
+    PaintHandler onPaint_;
+    Notify onChange_; // edit boxes
 
   private:
     friend class Backend;
     friend class model::Node;
+    friend class model::Hub;
 };
 
 // A top-level window. Created hidden, with ws::OverlappedWindow | ws::SysMenu.
@@ -252,7 +325,7 @@ class Window : public Control {
     void SetIcon(const Pixels& icon);
     // 255 opaque .. 0 invisible; applied when wsx::Layered is in the extended style.
     void SetAlpha(std::uint8_t alpha);
-    std::uint8_t Alpha() const;
+    std::uint8_t Alpha() const { return alpha_; }
     // Our own keyboard navigation (toolkit/model/Keys.h): the focused control's
     // key-down handler sees Tab first; unless it consumes it, Tab / Shift+Tab
     // (neither Ctrl nor Alt held) move the focus to the next / previous
@@ -260,11 +333,11 @@ class Window : public Control {
     // character follows. Arrows, Page Up and Page Down never move the focus.
     // On activation the control that had the focus last gets it back; at the
     // first show that is the first focusable control.
-    void EnableTabNavigation();
-    bool TabNavigation() const;
+    void EnableTabNavigation() { tabNav_ = true; }
+    bool TabNavigation() const { return tabNav_; }
     // Modal showing (secondary windows; unused by the calculator).
-    bool IsModal() const;
-    void SetModalResult(std::int32_t result);
+    bool IsModal() const { return false; }
+    void SetModalResult(std::int32_t result) { (void)result; }
     // Hands the window to the user to drag with the pressed mouse button.
     void BeginUserMove();
 
@@ -277,7 +350,7 @@ class Window : public Control {
 class Edit : public Control {
   public:
     void SetTextAlign(TextAlign align);
-    TextAlign GetTextAlign() const;
+    TextAlign GetTextAlign() const { return align_; }
     // In 1251 characters; the caret position when nothing is selected.
     std::int32_t SelStart() const;
     std::int32_t SelLength() const;
@@ -286,15 +359,15 @@ class Edit : public Control {
     // The most characters the user may type; 0 lifts the limit. Programmatic
     // SetText is never cut.
     void SetMaxLength(std::int32_t length);
-    std::int32_t MaxLength() const;
+    std::int32_t MaxLength() const { return maxLength_; }
     // 0 shows the typed characters (the password style is dropped); any other
     // byte masks them with that character.
     void SetPasswordChar(char ch);
-    char PasswordChar() const;
+    char PasswordChar() const { return passwordChar_; }
     void SetReadOnly(bool on);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readOnly_; }
     // Every change of the text, typed or set by SetText, synchronously.
-    void SetOnChange(Notify h) noexcept;
+    void SetOnChange(Notify h) noexcept { onChange_ = std::move(h); }
 
   private:
     friend class Backend;
@@ -306,14 +379,14 @@ class Label : public Control {
   public:
     // Alignment also lets a long text wrap at word boundaries (unless auto-size).
     void SetTextAlign(TextAlign align);
-    TextAlign GetTextAlign() const;
+    TextAlign GetTextAlign() const { return align_; }
     // On: the label fits its size to its text as one line now and after every
     // change of text or font: width = text width + 1 (dock Off/Left/Right),
     // height = text height + 1 (dock Off/Top/Bottom); an italic font measures
     // the text with one space appended; an empty text measures 0 x 0, so the
     // label becomes 1 x 1.
     void SetAutoSize(bool on);
-    bool AutoSize() const;
+    bool AutoSize() const { return autoSize_; }
 
   private:
     friend class Backend;
@@ -327,7 +400,7 @@ class Button : public Control {
     // the window that no control consumed presses it. Off clears the window's
     // default button.
     void SetDefault(bool on);
-    bool IsDefault() const;
+    bool IsDefault() const { return (style_ & ws::DefPushButton) != 0; }
 
   private:
     friend class Backend;
@@ -393,7 +466,7 @@ class Timer {
     // if `repeat`. Destroying the timer stops it.
     void Start(std::int32_t ms, bool repeat, std::function<void()> fn);
     void Stop();
-    bool Active() const;
+    bool Active() const { return active_; }
 
   private:
     friend class Backend;
@@ -418,16 +491,16 @@ class TipWindow {
     ~TipWindow();
     TipWindow(const TipWindow&) = delete;
     TipWindow& operator=(const TipWindow&) = delete;
-    void SetText(const Text& text);
-    Text GetText() const;
-    void SetFont(const FontSpec& font);
-    void SetColors(Color text, Color back);
+    void SetText(const Text& text) { text_ = text; }
+    Text GetText() const { return text_; }
+    void SetFont(const FontSpec& font) { font_ = font; }
+    void SetColors(Color text, Color back) { textColor_ = text, back_ = back; }
     void SetMargin(std::int32_t pixels);
-    void SetMaxWidth(std::int32_t pixels); // -1: no limit
+    void SetMaxWidth(std::int32_t pixels) { maxWidth_ = pixels; } // -1: no limit
     // Shows it with its top-left corner at the screen position.
     void ShowAt(std::int32_t screenX, std::int32_t screenY);
     void Hide();
-    bool Visible() const;
+    bool Visible() const { return visible_; }
     Rect Bounds() const; // screen coordinates
 
   private:
@@ -449,19 +522,19 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
     void SetTitle(const Text& title);
-    Text Title() const;
+    Text Title() const { return title_; }
     void SetIcon(const Pixels& icon);
-    void SetVisible(bool visible);
-    bool Visible() const;
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool Visible() const { return visible_; }
     // The taskbar entry's bounds follow the main window; outside Win32 stored only.
-    void SetBounds(const Rect& r);
-    Rect Bounds() const;
-    void SetExStyle(std::uint32_t exStyle);
-    std::uint32_t ExStyle() const;
+    void SetBounds(const Rect& r) { bounds_ = r; }
+    Rect Bounds() const { return bounds_; }
+    void SetExStyle(std::uint32_t exStyle) { exStyle_ = exStyle; }
+    std::uint32_t ExStyle() const { return exStyle_; }
     // Answers whether the session may end; empty: always yes.
-    void SetOnShutdownQuery(std::function<bool()> h);
+    void SetOnShutdownQuery(std::function<bool()> h) { onShutdown_ = std::move(h); }
     // Runs after each batch of messages.
-    void SetIdleHook(std::function<void()> h);
+    void SetIdleHook(std::function<void()> h) { idle_ = std::move(h); }
     // The message loop: runs until the main window (the first top-level window
     // created) closes or Quit is called. If a callback threw and no exception
     // handler is installed (Backend::SetExceptionHandler), the loop ends and

@@ -1,12 +1,9 @@
 // The model's inner parts behind Toolkit.h: what it keeps of each control
-// (its state, its place in the tree, its native side and the platform's
-// reports about it) and what it keeps process-wide (the controls, focus and
-// capture, the posted queue, the registered messages, the exception hand-off
-// and the loop). Every native effect is one call on a peer; nothing here draws.
-//
-// What differs by kind of control is decided here once, by the kind: the
-// edit box's text read back from its peer, a window's close and activation,
-// a label's fitting, a button's Space.
+// beside the state Toolkit.h declares (its native side, its place in the
+// tree, the platform's reports about it) and what it keeps process-wide (the
+// controls, focus and capture, the posted queue, the registered messages, the
+// exception hand-off and the loop). Every native effect is one call on a
+// peer; nothing here draws.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -27,9 +24,12 @@ namespace tk::model {
 
 class Hub;
 
+// What the model keeps of a control besides the state Toolkit.h declares:
+// its native side and the state the peer reads, its place in the tree, the
+// focus bookkeeping of a window, and the platform's reports about it.
 class Node final : public peer::Events {
   public:
-    Node(Hub& b, Control& self, Control* parent, Kind kind);
+    Node(Hub& b, Control& self) : self_(self), b_(b) {}
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     ~Node();
@@ -39,62 +39,11 @@ class Node final : public peer::Events {
     // Creates the native side once the kind's defaults are set.
     void Attach(std::uint32_t id);
     peer::ControlPeer* Peer() const { return peer_.get(); }
-
-    // Raw handler only, for notifications without default handling.
-    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
-    bool Contains(const Control* c) const;
-    void FireClick() { Fire(onClick_); }
-    // Places the docked children again inside the current client area.
-    void Relayout();
-    Rect Insets() const { return peer_ ? peer_->FrameInsets() : Rect{}; }
-
-    // Calls the raw handler; answers whether it handled the message.
-    bool DispatchRaw(Message& msg, std::intptr_t& result);
-    // Runs one notification on a copy of the handler (a handler may replace
-    // itself while it runs).
-    template <class Fn, class... Args> void Fire(const Fn& fn, Args&&... args) {
-        if (fn) {
-            Fn copy = fn;
-            copy(self_, std::forward<Args>(args)...);
-        }
-    }
-    // The setters' common step: nothing on a destroyed control or for the
-    // value it has; otherwise stored and shown. Answers whether it changed.
-    template <class T, class V> bool Set(T& field, V&& value, std::uint32_t aspects) {
-        if (!alive_ || field == value)
-            return false;
-        field = std::forward<V>(value);
-        Apply(aspects);
-        return true;
-    }
-    void Apply(std::uint32_t aspects);
-    // The peer's view of the state, colours resolved.
+    // The peer's view of the control's state, colours resolved.
     void Fill();
-
-    // Every size and position change: the position-changing handler may
-    // change or veto it; then the peer shows it (unless the platform placed
-    // it itself), and the control hears the move before the size.
-    void Move(const Rect& want, std::uint32_t flags);
-    void Place(const Rect& want, std::uint32_t flags, bool show);
-
-    // The kinds' own reactions.
-    void DefaultHandling(Message& m);
-    void TextChanged();
-    void FontChanged();
-    void Shown();
-    void Activation(bool active, bool byClick);
-    void PastedText(const Text& text);
     // What the kind does with a key its handlers left: answers what is left
     // for the native control.
     peer::KeyLeft OwnKey(const core::KeyRoute& r);
-    // A window: the control that should have the focus gets it.
-    void RestoreFocus();
-    // A label: the size of its text, when it sizes itself.
-    void Fit();
-    // An edit: the selection, and the characters the limit still lets in
-    // (the selection counting as free).
-    std::pair<std::int32_t, std::int32_t> Sel() const;
-    std::int32_t Room() const;
 
     // --- peer::Events: what the platform reports, each run under the guard
     void MouseDown(const MouseData& m) override;
@@ -121,63 +70,25 @@ class Node final : public peer::Events {
     void Pasted(const Text& text) override;
     void Paint(Canvas& canvas) override;
 
-    template <class Fn> void Run(Fn&& fn);
-    void Mouse(const MouseHandler& h, const MouseData& m);
-
-    // --- the state
     Control& self_;
     Hub& b_;
-    Control* parent_ = nullptr;
     std::unique_ptr<peer::ControlPeer> peer_;
     peer::State state_;
-    Kind kind_;
-    bool alive_ = true;
-    bool created_ = false;
-    Rect bounds_;
-    Text text_;
-    bool visible_ = true;
-    Dock dock_ = Dock::Off;
-    Color color_ = sys::BtnFace;
-    bool ctl3d_ = false, border_ = false;
-    bool transparent_ = false;
-    std::uintptr_t cursor_ = 0;
-    std::uint32_t style_ = 0;
-    std::uint32_t exStyle_ = 0;
-    FontSpec font_;
-    bool enabled_ = true;
-    bool tabStop_ = false;
+    bool created_ = false; // the native window was asked for
     // Between KeyPressed and CharTyped: the key, and whether a window key acted.
     std::int32_t pendingKey_ = 0;
     bool pendingActed_ = false;
     core::ControlTree tree_;
-
-    MessageHandler onMessage_;
-    MouseHandler onMouseDown_, onMouseMove_, onMouseUp_, onMouseWheel_, onMouseDblClick_;
-    Notify onMouseEnter_, onMouseLeave_;
-    KeyHandler onKeyDown_, onKeyUp_;
-    CharHandler onChar_;
-    Notify onDestroy_, onResize_, onShow_, onHide_, onClick_;
-    PaintHandler onPaint_;
-
-    // edit and label
-    TextAlign align_ = TextAlign::Left;
-    // edit
-    char passwordChar_ = 0;
-    bool readOnly_ = false;
-    std::int32_t maxLength_ = 0;
-    Notify onChange_;
-    // label
-    bool autoSize_ = false;
-    bool wordWrap_ = false;
-    // window: what it remembers for the focus rules, its icon, alpha and
-    // close handling
+    // windows
     core::WindowMemory memory_;
-    Pixels icon_;
-    std::uint8_t alpha_ = 255;
-    bool tabNav_ = false;
     bool closed_ = false; // the last close request closed it
     bool active_ = false;
     bool showing_ = false; // inside SetVisible(true), until Shown
+
+  private:
+    template <class Fn> void Run(Fn&& fn);
+    static void ActOn(const core::WindowKey& wk);
+    void Mouse(const MouseHandler& h, const MouseData& m);
 };
 
 class Hub {
@@ -289,9 +200,28 @@ class Hub {
 
 template <class Fn> void Node::Run(Fn&& fn) {
     b_.Guard([&] {
-        if (alive_)
+        if (self_.alive_)
             fn();
     });
 }
 
 } // namespace tk::model
+
+namespace tk {
+
+template <class T, class V> bool Control::Set(T& field, V&& value, std::uint32_t aspects) {
+    if (!alive_ || field == value)
+        return false;
+    field = std::forward<V>(value);
+    Apply(aspects);
+    return true;
+}
+
+template <class Fn, class... Args> void Control::Fire(const Fn& fn, Args&&... args) {
+    if (fn) {
+        Fn copy = fn;
+        copy(*this, std::forward<Args>(args)...);
+    }
+}
+
+} // namespace tk

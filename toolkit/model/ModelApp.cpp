@@ -10,35 +10,8 @@ void Application::SetTitle(const Text& title) {
     title_ = title;
     model::Hub::Of(b_).Platform().SetAppTitle(title);
 }
-Text Application::Title() const {
-    return title_;
-}
 void Application::SetIcon(const Pixels& icon) {
     model::Hub::Of(b_).Platform().SetAppIcon(icon);
-}
-void Application::SetVisible(bool visible) {
-    visible_ = visible;
-}
-bool Application::Visible() const {
-    return visible_;
-}
-void Application::SetBounds(const Rect& r) {
-    bounds_ = r;
-}
-Rect Application::Bounds() const {
-    return bounds_;
-}
-void Application::SetExStyle(std::uint32_t exStyle) {
-    exStyle_ = exStyle;
-}
-std::uint32_t Application::ExStyle() const {
-    return exStyle_;
-}
-void Application::SetOnShutdownQuery(std::function<bool()> h) {
-    onShutdown_ = std::move(h);
-}
-void Application::SetIdleHook(std::function<void()> h) {
-    idle_ = std::move(h);
 }
 void Application::Run() {
     if (!terminated_)
@@ -93,10 +66,6 @@ void Timer::Stop() {
     active_ = false;
 }
 
-bool Timer::Active() const {
-    return active_;
-}
-
 void Timer::Arm() {
     id_ = model::Hub::Of(b_).Platform().StartTimer(ms_, [this] { Due(); });
 }
@@ -127,25 +96,9 @@ TipWindow::TipWindow(Backend& owner) : b_(owner), peer_(model::Hub::Of(owner).Pl
 
 TipWindow::~TipWindow() = default;
 
-void TipWindow::SetText(const Text& text) {
-    text_ = text;
-}
-Text TipWindow::GetText() const {
-    return text_;
-}
-void TipWindow::SetFont(const FontSpec& font) {
-    font_ = font;
-}
-void TipWindow::SetColors(Color text, Color back) {
-    textColor_ = text, back_ = back;
-}
 void TipWindow::SetMargin(std::int32_t pixels) {
     margin_ = std::max(0, pixels);
 }
-void TipWindow::SetMaxWidth(std::int32_t pixels) {
-    maxWidth_ = pixels;
-}
-
 void TipWindow::ShowAt(std::int32_t x, std::int32_t y) {
     x_ = x, y_ = y;
     visible_ = true;
@@ -159,10 +112,6 @@ void TipWindow::Hide() {
     if (visible_)
         model::Hub::Of(b_).Native([&] { peer_->Hide(); });
     visible_ = false;
-}
-
-bool TipWindow::Visible() const {
-    return visible_;
 }
 
 Rect TipWindow::Bounds() const {

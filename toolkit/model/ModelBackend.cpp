@@ -47,11 +47,10 @@ void NeedAlive(const Control* parent, const char* message) {
 Window* Backend::NewWindow(Control* parent, const Text& title) {
     NeedAlive(parent, "NewWindow: the parent was destroyed");
     auto* w = new Window(*this, parent, Kind::Window);
-    model::Node& n = model::Node::Of(*w);
-    n.text_ = title;
-    n.visible_ = false;
-    n.style_ = ws::OverlappedWindow;
-    n.bounds_ = {0, 0, 400, 300};
+    w->text_ = title;
+    w->visible_ = false;
+    w->style_ = ws::OverlappedWindow;
+    w->bounds_ = {0, 0, 400, 300};
     h_->Adopt(w);
     if (!h_->mainWindow_)
         h_->mainWindow_ = w;
@@ -61,46 +60,42 @@ Window* Backend::NewWindow(Control* parent, const Text& title) {
 Edit* Backend::NewEdit(Control& parent, bool password, bool readOnly) {
     NeedAlive(&parent, "NewEdit: the parent was destroyed");
     auto* e = new Edit(*this, &parent, Kind::Edit);
-    model::Node& n = model::Node::Of(*e);
-    n.passwordChar_ = password ? '*' : 0;
-    n.readOnly_ = readOnly;
-    n.tabStop_ = true;
-    n.style_ = ws::TabStop;
-    n.ctl3d_ = true;
-    n.exStyle_ = wsx::ClientEdge;
-    n.color_ = sys::Window;
-    n.bounds_ = {0, 0, 100, 22};
+    e->passwordChar_ = password ? '*' : 0;
+    e->readOnly_ = readOnly;
+    e->tabStop_ = true;
+    e->style_ = ws::TabStop;
+    e->ctl3d_ = true;
+    e->exStyle_ = wsx::ClientEdge;
+    e->color_ = sys::Window;
+    e->bounds_ = {0, 0, 100, 22};
     return h_->Adopt(e);
 }
 
 Label* Backend::NewLabel(Control& parent, const Text& text) {
     NeedAlive(&parent, "NewLabel: the parent was destroyed");
     auto* l = new Label(*this, &parent, Kind::Label);
-    model::Node& n = model::Node::Of(*l);
-    n.text_ = text;
-    n.bounds_ = {0, 0, 64, 22};
-    n.color_ = parent.GetColor();
+    l->text_ = text;
+    l->bounds_ = {0, 0, 64, 22};
+    l->color_ = parent.GetColor();
     return h_->Adopt(l);
 }
 
 Button* Backend::NewButton(Control& parent, const Text& caption) {
     NeedAlive(&parent, "NewButton: the parent was destroyed");
     auto* b = new Button(*this, &parent, Kind::Button);
-    model::Node& n = model::Node::Of(*b);
-    n.text_ = caption;
-    n.tabStop_ = true;
-    n.style_ = ws::TabStop;
-    n.bounds_ = {0, 0, 64, 22};
-    n.color_ = parent.GetColor();
+    b->text_ = caption;
+    b->tabStop_ = true;
+    b->style_ = ws::TabStop;
+    b->bounds_ = {0, 0, 64, 22};
+    b->color_ = parent.GetColor();
     return h_->Adopt(b);
 }
 
 PaintBox* Backend::NewPaintBox(Control& parent) {
     NeedAlive(&parent, "NewPaintBox: the parent was destroyed");
     auto* p = new PaintBox(*this, &parent, Kind::PaintBox);
-    model::Node& n = model::Node::Of(*p);
-    n.bounds_ = {0, 0, 64, 64};
-    n.color_ = parent.GetColor();
+    p->bounds_ = {0, 0, 64, 64};
+    p->color_ = parent.GetColor();
     return h_->Adopt(p);
 }
 
@@ -246,11 +241,11 @@ void Hub::SetFocusTo(Control* c, bool native) {
     if (peer::ControlPeer* p = native && c ? PeerOf(*c) : nullptr)
         Native([&] { p->Focus(); });
     if (old && old->Alive())
-        Node::Of(*old).Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0);
+        old->Notice(wm::KillFocus, c ? HandleOf(*c) : 0, 0);
     if (c && focused_ == c && c->Alive()) {
         if (auto* w = core::WindowMemory::Of(c))
             w->FocusEntered(*c);
-        Node::Of(*c).Notice(wm::SetFocus, old ? HandleOf(*old) : 0, 0);
+        c->Notice(wm::SetFocus, old ? HandleOf(*old) : 0, 0);
     }
 }
 

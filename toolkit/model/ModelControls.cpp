@@ -7,39 +7,25 @@
 
 namespace tk {
 
-using model::Node;
 namespace aspect = peer::aspect;
 
 // ---------------------------------------------------------------------------
 // Window
 
 void Window::SetIcon(const Pixels& icon) {
-    if (!n_->alive_)
+    if (!alive_)
         return;
-    n_->icon_ = icon;
-    n_->Apply(aspect::Icon);
+    icon_ = icon;
+    Apply(aspect::Icon);
 }
 
 void Window::SetAlpha(std::uint8_t alpha) {
-    n_->Set(n_->alpha_, alpha, aspect::Alpha);
+    Set(alpha_, alpha, aspect::Alpha);
 }
-std::uint8_t Window::Alpha() const {
-    return n_->alpha_;
-}
-void Window::EnableTabNavigation() {
-    n_->tabNav_ = true;
-}
-bool Window::TabNavigation() const {
-    return n_->tabNav_;
-}
-bool Window::IsModal() const {
-    return false;
-}
-void Window::SetModalResult(std::int32_t) {}
+
 void Window::BeginUserMove() {
-    Node& n = *n_;
-    if (n.alive_)
-        n.b_.Native([&] { n.peer_->BeginUserMove(); });
+    if (alive_)
+        n_->b_.Native([&] { n_->peer_->BeginUserMove(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -47,214 +33,203 @@ void Window::BeginUserMove() {
 // model keeps what it set and the rules a platform's widget may lack.
 
 void Edit::SetTextAlign(TextAlign a) {
-    n_->Set(n_->align_, a, aspect::EditFlags);
+    Set(align_, a, aspect::EditFlags);
 }
-TextAlign Edit::GetTextAlign() const {
-    return n_->align_;
-}
+
 std::int32_t Edit::SelStart() const {
-    return n_->Sel().first;
+    std::int32_t s = 0, e = 0;
+    Selection(s, e);
+    return s;
 }
+
 std::int32_t Edit::SelLength() const {
-    const auto s = n_->Sel();
-    return s.second - s.first;
+    std::int32_t s = 0, e = 0;
+    Selection(s, e);
+    return e - s;
 }
+
 void Edit::SetSelection(std::int32_t start, std::int32_t length) {
-    Node& n = *n_;
-    if (!n.alive_)
+    if (!alive_)
         return;
-    const auto size = static_cast<std::int32_t>(n.peer_->ReadText().size());
+    const auto n = static_cast<std::int32_t>(n_->peer_->ReadText().size());
     const std::int64_t end64 = static_cast<std::int64_t>(start) + std::max(0, length);
-    const std::int32_t s = std::clamp(start, 0, size);
-    n.b_.Native([&] {
-        n.peer_->SetSelection(s,
-                              static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, size)));
+    const std::int32_t s = std::clamp(start, 0, n);
+    n_->b_.Native([&] {
+        n_->peer_->SetSelection(s,
+                                static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, n)));
     });
 }
+
 void Edit::SetMaxLength(std::int32_t length) {
-    n_->Set(n_->maxLength_, std::max(0, length), aspect::EditFlags);
+    Set(maxLength_, std::max(0, length), aspect::EditFlags);
 }
-std::int32_t Edit::MaxLength() const {
-    return n_->maxLength_;
-}
+
 void Edit::SetPasswordChar(char ch) {
-    n_->Set(n_->passwordChar_, ch, aspect::EditFlags);
+    Set(passwordChar_, ch, aspect::EditFlags);
 }
-char Edit::PasswordChar() const {
-    return n_->passwordChar_;
-}
+
 void Edit::SetReadOnly(bool on) {
-    n_->Set(n_->readOnly_, on, aspect::EditFlags);
+    Set(readOnly_, on, aspect::EditFlags);
 }
-bool Edit::ReadOnly() const {
-    return n_->readOnly_;
+
+void Control::Selection(std::int32_t& start, std::int32_t& end) const {
+    start = end = 0;
+    if (alive_)
+        n_->peer_->Selection(start, end);
 }
-void Edit::SetOnChange(Notify h) noexcept {
-    n_->onChange_ = std::move(h);
+
+// Characters the limit still lets in, the selection counting as free.
+std::int32_t Control::Room() const {
+    if (maxLength_ <= 0)
+        return 1 << 30;
+    std::int32_t s = 0, e = 0;
+    Selection(s, e);
+    const auto n = static_cast<std::int32_t>(n_->peer_->ReadText().size());
+    return maxLength_ - (n - (e - s));
 }
 
 // ---------------------------------------------------------------------------
 // Label
 
 void Label::SetTextAlign(TextAlign a) {
-    Node& n = *n_;
-    if (!n.alive_ || (a == n.align_ && n.wordWrap_))
+    if (!alive_ || (a == align_ && wordWrap_))
         return;
     // Setting the alignment drops the no-word-wrap style: long texts now wrap.
-    n.align_ = a;
-    n.wordWrap_ = true;
-    n.Apply(aspect::EditFlags);
+    align_ = a;
+    wordWrap_ = true;
+    Apply(aspect::EditFlags);
 }
-TextAlign Label::GetTextAlign() const {
-    return n_->align_;
-}
+
 void Label::SetAutoSize(bool on) {
-    if (!n_->alive_)
+    if (!alive_)
         return;
-    n_->autoSize_ = on;
-    n_->Fit();
+    autoSize_ = on;
+    Fit();
 }
-bool Label::AutoSize() const {
-    return n_->autoSize_;
+
+void Control::Fit() {
+    if (!autoSize_)
+        return;
+    const core::LabelFit fit = core::FitLabel(
+        text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
+            n_->b_.Platform().MeasureText(font_, t, w, h);
+        });
+    SetSize(fit.width, fit.height);
 }
 
 // ---------------------------------------------------------------------------
 // Button
 
 void Button::SetDefault(bool on) {
-    Node& n = *n_;
-    if (!n.alive_)
+    if (!alive_)
         return;
-    n.style_ = on ? n.style_ | ws::DefPushButton : n.style_ & ~ws::DefPushButton;
-    n.Apply(aspect::Default);
-    if (auto* w = core::WindowMemory::Of(n.parent_))
+    style_ = on ? style_ | ws::DefPushButton : style_ & ~ws::DefPushButton;
+    Apply(aspect::Default);
+    if (auto* w = core::WindowMemory::Of(parent_))
         w->SetDefaultButton(*this, on);
 }
-bool Button::IsDefault() const {
-    return (n_->style_ & ws::DefPushButton) != 0;
-}
-
-} // namespace tk
-
-namespace tk::model {
 
 // ---------------------------------------------------------------------------
 // The kinds' reactions
 
 // A close that no handler consumed hides the window; the main window's
 // ends the loop.
-void Node::DefaultHandling(Message& m) {
+void Control::DefaultHandling(const Message& m) {
     if (kind_ != Kind::Window || m.id != wm::Close)
         return;
-    closed_ = true;
-    self_.SetVisible(false);
-    if (b_.MainWindow() == &self_)
-        b_.QuitLoop();
+    n_->closed_ = true;
+    SetVisible(false);
+    if (n_->b_.MainWindow() == this)
+        n_->b_.QuitLoop();
 }
 
-// SetText: the peer showed the text (an edit: with the caret at the start).
-void Node::TextChanged() {
+// SetText: the native side showed the text (an edit: with the caret at the start).
+void Control::TextChanged() {
     if (kind_ == Kind::Edit)
         Fire(onChange_);
     else if (kind_ == Kind::Label)
         Fit();
 }
 
-void Node::FontChanged() {
+void Control::FontChanged() {
     if (kind_ == Kind::Label)
         Fit();
 }
 
-void Node::Shown() {
+void Control::Shown() {
     if (kind_ != Kind::Window)
         return;
     // Showing activates; the first focusable control gets the focus when
     // nothing in the window has it.
-    showing_ = false;
-    if (!active_) {
-        active_ = true;
+    n_->showing_ = false;
+    if (!n_->active_) {
+        n_->active_ = true;
         Notice(wm::Activate, wa::Active, 0);
     }
     RestoreFocus();
 }
 
-void Node::Activation(bool active, bool byClick) {
+void Control::Activation(bool active, bool byClick) {
     // The model activates a window it shows itself; the platform's report
     // of the same activation changes nothing.
-    if (kind_ != Kind::Window || active == active_ || (active && showing_))
+    model::Node& n = *n_;
+    if (kind_ != Kind::Window || active == n.active_ || (active && n.showing_))
         return;
-    active_ = active;
+    n.active_ = active;
     Notice(wm::Activate, active ? (byClick ? wa::ClickActive : wa::Active) : wa::Inactive, 0);
     if (active)
         RestoreFocus();
-    else if (Contains(b_.Focused()))
-        b_.SetFocusTo(nullptr);
+    else if (Contains(n.b_.Focused()))
+        n.b_.SetFocusTo(nullptr);
 }
 
-void Node::RestoreFocus() {
-    if (Control* c = core::FocusOnActivate(static_cast<Window&>(self_), b_.Focused()))
-        b_.SetFocusTo(c);
+void Control::RestoreFocus() {
+    if (Control* c = core::FocusOnActivate(static_cast<Window&>(*this), n_->b_.Focused()))
+        n_->b_.SetFocusTo(c);
 }
+
+} // namespace tk
+
+namespace tk::model {
 
 // What is left of a key for the kind. Space clicks a focused button here,
 // for every platform alike. An edit box whose native widget lacks the rules:
 // a full box drops a printable character, a character the handler replaced
 // is typed by the model.
 peer::KeyLeft Node::OwnKey(const core::KeyRoute& r) {
+    Control& c = self_;
     const peer::KeyLeft native{true, r.key, r.ch, r.charReplaced};
-    if (kind_ == Kind::Button && r.key == vk::Space) {
-        FireClick();
+    if (c.kind_ == Kind::Button && r.key == vk::Space) {
+        c.Fire(c.onClick_);
         return {};
     }
-    if (kind_ != Kind::Edit || b_.Platform().Caps().nativeEditRules ||
+    if (c.kind_ != Kind::Edit || b_.Platform().Caps().nativeEditRules ||
         static_cast<unsigned char>(r.ch) < 32)
         return native;
-    if (readOnly_ || Room() <= 0)
+    if (c.readOnly_ || c.Room() <= 0)
         return {};
     if (!r.charReplaced)
         return native;
     b_.Native([&] { peer_->ReplaceSelection(Text(1, r.ch)); });
-    Fire(onChange_);
+    c.Fire(c.onChange_);
     return {};
 }
 
 // A paste into an edit box is cut to what the limit leaves.
-void Node::PastedText(const Text& text) {
-    if (kind_ != Kind::Edit || readOnly_ || b_.Platform().Caps().nativeEditRules)
-        return;
-    Text cut = text;
-    if (maxLength_ > 0)
-        cut.resize(static_cast<std::size_t>(
-            std::clamp<std::int32_t>(Room(), 0, static_cast<std::int32_t>(cut.size()))));
-    if (cut.empty())
-        return;
-    b_.Native([&] { peer_->ReplaceSelection(cut); });
-    Fire(onChange_);
-}
-
-std::pair<std::int32_t, std::int32_t> Node::Sel() const {
-    std::int32_t s = 0, e = 0;
-    if (alive_)
-        peer_->Selection(s, e);
-    return {s, e};
-}
-
-std::int32_t Node::Room() const {
-    if (maxLength_ <= 0)
-        return 1 << 30;
-    const auto n = static_cast<std::int32_t>(peer_->ReadText().size());
-    const auto s = Sel();
-    return maxLength_ - (n - (s.second - s.first));
-}
-
-void Node::Fit() {
-    if (!autoSize_)
-        return;
-    const core::LabelFit fit = core::FitLabel(
-        text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
-            b_.Platform().MeasureText(font_, t, w, h);
-        });
-    self_.SetSize(fit.width, fit.height);
+void Node::Pasted(const Text& text) {
+    Run([&] {
+        Control& c = self_;
+        if (c.kind_ != Kind::Edit || c.readOnly_ || b_.Platform().Caps().nativeEditRules)
+            return;
+        Text cut = text;
+        if (c.maxLength_ > 0)
+            cut.resize(static_cast<std::size_t>(
+                std::clamp<std::int32_t>(c.Room(), 0, static_cast<std::int32_t>(cut.size()))));
+        if (cut.empty())
+            return;
+        b_.Native([&] { peer_->ReplaceSelection(cut); });
+        c.Fire(c.onChange_);
+    });
 }
 
 } // namespace tk::model

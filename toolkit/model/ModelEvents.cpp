@@ -11,43 +11,43 @@ namespace tk::model {
 // peer::Events
 
 void Node::Mouse(const MouseHandler& h, const MouseData& m) {
-    Run([&] { Fire(h, m); });
+    Run([&] { self_.Fire(h, m); });
 }
 void Node::MouseDown(const MouseData& m) {
-    Mouse(onMouseDown_, m);
+    Mouse(self_.onMouseDown_, m);
 }
 void Node::MouseUp(const MouseData& m) {
-    Mouse(onMouseUp_, m);
+    Mouse(self_.onMouseUp_, m);
 }
 void Node::MouseMove(const MouseData& m) {
-    Mouse(onMouseMove_, m);
+    Mouse(self_.onMouseMove_, m);
 }
 void Node::MouseWheel(const MouseData& m) {
-    Mouse(onMouseWheel_, m);
+    Mouse(self_.onMouseWheel_, m);
 }
 void Node::MouseDblClick(const MouseData& m) {
-    Mouse(onMouseDblClick_, m);
+    Mouse(self_.onMouseDblClick_, m);
 }
 
 void Node::MouseEnter() {
-    Run([&] { Fire(onMouseEnter_); });
+    Run([&] { self_.Fire(self_.onMouseEnter_); });
 }
 
 void Node::MouseLeave() {
-    Run([&] { Fire(onMouseLeave_); });
+    Run([&] { self_.Fire(self_.onMouseLeave_); });
 }
 
 void Node::Clicked() {
     Run([&] {
-        if (enabled_)
-            FireClick();
+        if (self_.enabled_)
+            self_.Fire(self_.onClick_);
     });
 }
 
 void Node::KeyUp(std::int32_t key, std::uint32_t shift) {
     Run([&] {
         std::int32_t k = key;
-        Fire(onKeyUp_, k, shift);
+        self_.Fire(self_.onKeyUp_, k, shift);
     });
 }
 
@@ -55,9 +55,9 @@ void Node::KeyUp(std::int32_t key, std::uint32_t shift) {
 // passes it on to the control that should have it.
 void Node::FocusIn() {
     Run([&] {
-        if (kind_ == Kind::Window)
-            RestoreFocus();
-        else if (enabled_ && core::KindTakesFocus(kind_))
+        if (self_.kind_ == Kind::Window)
+            self_.RestoreFocus();
+        else if (self_.enabled_ && core::KindTakesFocus(self_.kind_))
             b_.SetFocusTo(&self_, false);
     });
 }
@@ -70,7 +70,7 @@ void Node::FocusOut() {
 }
 
 void Node::Activated(bool active, bool byClick) {
-    Run([&] { Activation(active, byClick); });
+    Run([&] { self_.Activation(active, byClick); });
 }
 
 void Node::CloseRequested() {
@@ -90,48 +90,42 @@ void Node::SessionEnded() {
 
 Rect Node::PlacedByPlatform(const Rect& want) {
     b_.Guard([&] {
-        if (!alive_)
+        if (!self_.alive_)
             return;
         std::uint32_t flags = 0;
-        if (want.left == bounds_.left && want.top == bounds_.top)
+        if (want.left == self_.bounds_.left && want.top == self_.bounds_.top)
             flags |= swp::NoMove;
-        if (want.Width() == bounds_.Width() && want.Height() == bounds_.Height())
+        if (want.Width() == self_.bounds_.Width() && want.Height() == self_.bounds_.Height())
             flags |= swp::NoSize;
         if (flags != (swp::NoMove | swp::NoSize))
-            Place(want, flags, false);
+            self_.Place(want, flags, false);
     });
-    return bounds_;
+    return self_.bounds_;
 }
 
 void Node::InsetsChanged() {
-    Run([&] { Relayout(); });
+    Run([&] { self_.Relayout(); });
 }
 
 void Node::TextEdited() {
     Run([&] {
-        if (kind_ == Kind::Edit)
-            Fire(onChange_);
+        if (self_.kind_ == Kind::Edit)
+            self_.Fire(self_.onChange_);
     });
-}
-
-void Node::Pasted(const Text& text) {
-    Run([&] { PastedText(text); });
 }
 
 // ---------------------------------------------------------------------------
 // Keys: the shared rules' route, then the kind's own handling of what is left
 
-namespace {
 // A window key of the shared rules: the close request or the default button.
-void ActOn(const core::WindowKey& wk) {
+void Node::ActOn(const core::WindowKey& wk) {
     if (wk.action == core::WindowKey::Action::Close) {
         if (wk.window)
             wk.window->Send(wm::Close, 0, 0);
     } else if (wk.button && wk.button->GetKind() == Kind::Button) {
-        Node::Of(*wk.button).FireClick();
+        wk.button->Fire(wk.button->onClick_);
     }
 }
-} // namespace
 
 // The key route of the shared rules (toolkit/model/Keys.h): the handlers, Tab,
 // the window's keys, then the kind's own handling of what is left.
@@ -139,7 +133,7 @@ peer::KeyLeft Node::KeyDown(std::int32_t key, char ch, std::uint32_t shift) {
     peer::KeyLeft left;
     Run([&] {
         const core::KeyRoute r = core::RouteKey(self_, key, ch, shift, ActOn);
-        if (r.own && alive_)
+        if (r.own && self_.alive_)
             left = OwnKey(r);
     });
     return left;
@@ -164,7 +158,7 @@ peer::KeyLeft Node::KeyPressed(std::int32_t key, std::uint32_t shift) {
             return;
         }
         pendingKey_ = k;
-        left.own = !(kind_ == Kind::Button && k == vk::Space);
+        left.own = !(self_.kind_ == Kind::Button && k == vk::Space);
     });
     return left;
 }
@@ -176,7 +170,7 @@ peer::KeyLeft Node::CharTyped(char ch, std::uint32_t shift) {
     const bool acted = std::exchange(pendingActed_, false);
     Run([&] {
         char c = ch;
-        if (core::RunChar(self_, c, shift) && alive_ && !acted)
+        if (core::RunChar(self_, c, shift) && self_.alive_ && !acted)
             left = OwnKey({true, key, c, c != ch, false});
     });
     return left;
@@ -188,16 +182,16 @@ peer::KeyLeft Node::CharTyped(char ch, std::uint32_t shift) {
 void Node::Paint(Canvas& canvas) {
     Run([&] {
         const Rect all{0, 0, self_.ClientWidth(), self_.ClientHeight()};
-        if (kind_ != Kind::PaintBox) {
+        if (self_.kind_ != Kind::PaintBox) {
             Message m{wm::EraseBkgnd, 0, 0, nullptr};
             std::intptr_t r = 0;
-            if (!DispatchRaw(m, r) && !transparent_)
-                canvas.FillRect(all, color_);
-        } else if (!onPaint_) {
-            canvas.FillRect(all, color_);
+            if (!self_.DispatchRaw(m, r) && !self_.transparent_)
+                canvas.FillRect(all, self_.color_);
+        } else if (!self_.onPaint_) {
+            canvas.FillRect(all, self_.color_);
         }
-        if (alive_ && onPaint_) {
-            PaintHandler paint = onPaint_;
+        if (self_.alive_ && self_.onPaint_) {
+            PaintHandler paint = self_.onPaint_;
             paint(self_, canvas);
         }
     });
