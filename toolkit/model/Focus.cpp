@@ -99,13 +99,6 @@ Control* WindowMemory::PressableDefault() const {
     return b && b->Alive() && b->Visible() && b->Enabled() ? b : nullptr;
 }
 
-void WindowMemory::Forget(const Control* c) {
-    if (lastFocus_ == c)
-        lastFocus_ = nullptr;
-    if (defaultButton_ == c)
-        defaultButton_ = nullptr;
-}
-
 namespace {
 bool Inside(const Control* c, const Control& window) {
     for (; c; c = c->Parent())

@@ -59,12 +59,8 @@ class WindowMemory {
     // At most one default button per window: `on` makes `b` the one (the
     // previous one is switched off), off clears it when it was `b`.
     void SetDefaultButton(Control& b, bool on);
-    Control* DefaultButton() const { return defaultButton_; }
     // The default button when Enter may press it now: alive, visible, enabled.
     Control* PressableDefault() const;
-
-    // A control of the window is gone for good.
-    void Forget(const Control* c);
 
   private:
     Control* lastFocus_ = nullptr;

@@ -114,7 +114,6 @@ class Hub {
     Control* Captured() const { return captured_; }
     Control* Focused() const { return focused_; }
     bool QuitRequested() const { return quit_; }
-    bool LoopRunning() const { return running_; }
 
     // --- for the model's own objects
     // Runs what came from outside (an event, a timer, a posted message): an
