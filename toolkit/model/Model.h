@@ -91,6 +91,9 @@ class Node final : public peer::Events {
     void Mouse(const MouseHandler& h, const MouseData& m);
 };
 
+// What the model keeps process-wide, behind Backend: the controls it owns,
+// focus and capture, the posted queue, the registered messages, the
+// exception hand-off and the loop.
 class Hub {
   public:
     Hub(Backend& backend, peer::Platform& platform);
