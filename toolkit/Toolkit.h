@@ -4,8 +4,8 @@
 // members are defined once in toolkit/model/, over the native side of one
 // platform (toolkit/peer/Peer.h: FLTK, Win32, the page, the recording
 // platform), and CMake links exactly one. What differs by kind of control is
-// decided there by the kind, not by virtual calls: nothing here is derived
-// from but the platform's bitmaps and canvases.
+// decided there by the kind, not by virtual calls: a platform derives only
+// its bitmaps and canvases (Objects.h).
 // It does not lay out, compute or convert numbers; it never sees FLTK or Win32 types.
 //
 // Conventions at this boundary:
