@@ -1,8 +1,11 @@
 // The one GUI interface of the program: windows, child controls, painting,
 // bitmaps, timers, tip windows, message boxes and the message loop.
-// Components include only this header; the model (toolkit/model/) implements
-// it once, over the native side of one platform (toolkit/peer/Peer.h: FLTK,
-// Win32, the page, the recording platform), and CMake links exactly one.
+// Components include only this header. Its classes are the model's: their
+// members are defined once in toolkit/model/, over the native side of one
+// platform (toolkit/peer/Peer.h: FLTK, Win32, the page, the recording
+// platform), and CMake links exactly one. What differs by kind of control is
+// decided there by the kind, not by virtual calls: a platform derives only
+// its bitmaps and canvases (Objects.h).
 // It does not lay out, compute or convert numbers; it never sees FLTK or Win32 types.
 //
 // Conventions at this boundary:
@@ -22,6 +25,7 @@
 //   holds the pointer after the toolkit destroyed its window cannot crash.
 #pragma once
 
+#include "toolkit/Objects.h"
 #include "toolkit/Values.h"
 
 #include <cstddef>
@@ -31,14 +35,23 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tk {
 
 class Backend;
 class Control;
-class Canvas;
-class Bitmap;
+
+// The model's own parts (toolkit/model/), never touched by components: a
+// control's state and native side, the backend's process-wide state.
+namespace model {
+class Node;
+class Hub;
+} // namespace model
+namespace peer {
+class Platform;
+} // namespace peer
 
 // ---------------------------------------------------------------------------
 // Handlers. Each is given the control it is installed on.
@@ -73,153 +86,232 @@ enum class Kind : std::uint8_t { Window, Edit, Label, Button, PaintBox };
 // The named notifications (OnResize, OnShow, ...) follow their raw message.
 class Control {
   public:
-    virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    virtual Kind GetKind() const = 0;
-    virtual Backend& Owner() const = 0;
+    Kind GetKind() const { return kind_; }
+    Backend& Owner() const;
     // The parent control; none for a top-level window.
-    virtual Control* Parent() const = 0;
+    Control* Parent() const { return parent_; }
     // Children in creation order (top-level windows owned by a window included).
-    virtual std::vector<Control*> Children() const = 0;
+    std::vector<Control*> Children() const;
     // False once the native window was destroyed (by Destroy or by the toolkit).
-    virtual bool Alive() const = 0;
+    bool Alive() const { return alive_; }
 
     // -- native window
     // The native handle; creates the native window, hidden, when it does not exist yet.
-    virtual Handle GetHandle() = 0;
+    Handle GetHandle();
     // The create step: creates missing native windows (children included) and
     // performs a pending show.
-    virtual void CreateStep() = 0;
+    void CreateStep();
     // Hides and destroys the native window and its children; each of them gets
     // its OnDestroy notification. The object stays valid and inert.
-    virtual void Destroy() = 0;
+    void Destroy();
 
     // -- geometry
-    virtual void SetPosition(std::int32_t left, std::int32_t top) = 0;
+    void SetPosition(std::int32_t left, std::int32_t top);
     // A width or height of 0 keeps that dimension.
-    virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
-    virtual Rect Bounds() const = 0; // position and outer size
+    void SetSize(std::int32_t width, std::int32_t height);
+    Rect Bounds() const { return bounds_; } // position and outer size
     std::int32_t Left() const { return Bounds().left; }
     std::int32_t Top() const { return Bounds().top; }
     std::int32_t Width() const { return Bounds().Width(); }
     std::int32_t Height() const { return Bounds().Height(); }
     // Client area size (equals the outer size for borderless controls).
-    virtual void SetClientSize(std::int32_t width, std::int32_t height) = 0;
-    virtual std::int32_t ClientWidth() const = 0;
-    virtual std::int32_t ClientHeight() const = 0;
+    void SetClientSize(std::int32_t width, std::int32_t height);
+    std::int32_t ClientWidth() const;
+    std::int32_t ClientHeight() const;
     // Screen position of a point of the client area.
-    virtual void ClientToScreen(std::int32_t& x, std::int32_t& y) const = 0;
-    virtual void SetDock(Dock dock) = 0;
-    virtual Dock GetDock() const = 0;
+    void ClientToScreen(std::int32_t& x, std::int32_t& y) const;
+    void SetDock(Dock dock);
+    Dock GetDock() const { return dock_; }
     // Raises the control above its siblings without activating, moving or
     // resizing it.
-    virtual void BringToTop() = 0;
+    void BringToTop();
 
     // -- look
-    virtual void SetColor(Color color) = 0;
-    virtual Color GetColor() const = 0;
+    void SetColor(Color color);
+    Color GetColor() const { return color_; }
     // On: sunken client edge, no border; off: single-line border, no client edge.
     // Nothing changes when the control is already in the asked state.
-    virtual void SetCtl3D(bool on) = 0;
-    virtual bool Ctl3D() const = 0;
+    void SetCtl3D(bool on);
+    bool Ctl3D() const { return ctl3d_; }
     // The control paints no background of its own.
-    virtual void SetTransparent(bool on) = 0;
-    virtual bool Transparent() const = 0;
+    void SetTransparent(bool on);
+    bool Transparent() const { return transparent_; }
     // A cursor:: identifier; one that names no system cursor leaves the default.
-    virtual void SetCursor(std::uintptr_t cursorId) = 0;
-    virtual std::uintptr_t Cursor() const = 0;
+    void SetCursor(std::uintptr_t cursorId);
+    std::uintptr_t Cursor() const { return cursor_; }
     // Style words (ws::, wsx::), applied at once to an existing window.
-    virtual std::uint32_t Style() const = 0;
-    virtual void SetStyle(std::uint32_t style) = 0;
-    virtual std::uint32_t ExStyle() const = 0;
-    virtual void SetExStyle(std::uint32_t exStyle) = 0;
+    std::uint32_t Style() const { return style_; }
+    void SetStyle(std::uint32_t style);
+    std::uint32_t ExStyle() const { return exStyle_; }
+    void SetExStyle(std::uint32_t exStyle);
     // Asks for a repaint.
-    virtual void Invalidate() = 0;
+    void Invalidate();
 
     // -- font, applied at once
-    virtual FontSpec Font() const = 0;
-    virtual void CopyFontFrom(const Control& other) = 0;
-    virtual void SetFontColor(Color color) = 0;
-    virtual void SetFontStyle(std::uint8_t style) = 0;
-    virtual void SetFontName(const Text& name) = 0;
-    virtual void SetFontHeight(std::int32_t height) = 0;
-    virtual void SetFontCharset(std::uint8_t charset) = 0;
+    FontSpec Font() const { return font_; }
+    void CopyFontFrom(const Control& other);
+    void SetFontColor(Color color);
+    void SetFontStyle(std::uint8_t style);
+    void SetFontName(const Text& name);
+    void SetFontHeight(std::int32_t height);
+    void SetFontCharset(std::uint8_t charset);
 
     // -- text: the title of a window, the caption of a label or button, the
     // contents of an edit. Setting an edit's text raises its OnChange.
-    virtual void SetText(const Text& text) = 0;
-    virtual Text GetText() const = 0;
+    void SetText(const Text& text);
+    Text GetText() const;
 
     // -- state
-    virtual void SetVisible(bool visible) = 0;
-    virtual bool Visible() const = 0;
-    virtual void SetEnabled(bool enabled) = 0;
-    virtual bool Enabled() const = 0;
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
 
     // -- focus
-    virtual void SetTabStop(bool on) = 0;
-    virtual bool TabStop() const = 0;
+    void SetTabStop(bool on);
+    bool TabStop() const { return tabStop_; }
     // fk:: bits; Tab alone is the default. Our navigation only ever uses Tab,
     // so the bits are accepted and not kept.
-    virtual void SetFocusKeys(std::uint32_t keys) = 0;
+    void SetFocusKeys(std::uint32_t keys) { (void)keys; }
     // Position among the parent's tab-ordered children (0 first; new controls
     // are appended in creation order). Setting it
     // moves the controls at that position or later one step up.
-    virtual void SetTabOrder(std::int32_t order) = 0;
-    virtual std::int32_t TabOrder() const = 0;
-    virtual void SetFocus() = 0;
-    virtual bool Focused() const = 0;
+    void SetTabOrder(std::int32_t order);
+    std::int32_t TabOrder() const;
+    void SetFocus();
+    bool Focused() const;
 
     // -- mouse capture: mouse messages keep coming to the control outside its
     // bounds until released.
-    virtual void CaptureMouse() = 0;
-    virtual void ReleaseMouse() = 0;
+    void CaptureMouse();
+    void ReleaseMouse();
 
     // -- messages
     // Runs the message through the OnMessage handler and then the backend's own
     // handling (a wm::Close that is not consumed closes a window). Returns the answer.
-    virtual std::intptr_t Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    std::intptr_t Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
 
     // -- handlers (an empty function means none). The ones a component chains
     // to (messages, keys, characters, clicks, the mouse it follows) can be read
     // back; the others are only set.
-    virtual const MessageHandler& OnMessage() const noexcept = 0;
-    virtual void SetOnMessage(MessageHandler h) noexcept = 0;
-    virtual const MouseHandler& OnMouseDown() const noexcept = 0;
-    virtual void SetOnMouseDown(MouseHandler h) noexcept = 0;
-    virtual const MouseHandler& OnMouseMove() const noexcept = 0;
-    virtual void SetOnMouseMove(MouseHandler h) noexcept = 0;
-    virtual void SetOnMouseUp(MouseHandler h) noexcept = 0;
-    virtual void SetOnMouseWheel(MouseHandler h) noexcept = 0;
-    virtual void SetOnMouseDblClick(MouseHandler h) noexcept = 0;
-    virtual const Notify& OnMouseEnter() const noexcept = 0;
-    virtual void SetOnMouseEnter(Notify h) noexcept = 0;
-    virtual const Notify& OnMouseLeave() const noexcept = 0;
-    virtual void SetOnMouseLeave(Notify h) noexcept = 0;
+    const MessageHandler& OnMessage() const noexcept { return onMessage_; }
+    void SetOnMessage(MessageHandler h) noexcept { onMessage_ = std::move(h); }
+    const MouseHandler& OnMouseDown() const noexcept { return onMouseDown_; }
+    void SetOnMouseDown(MouseHandler h) noexcept { onMouseDown_ = std::move(h); }
+    const MouseHandler& OnMouseMove() const noexcept { return onMouseMove_; }
+    void SetOnMouseMove(MouseHandler h) noexcept { onMouseMove_ = std::move(h); }
+    void SetOnMouseUp(MouseHandler h) noexcept { onMouseUp_ = std::move(h); }
+    void SetOnMouseWheel(MouseHandler h) noexcept { onMouseWheel_ = std::move(h); }
+    void SetOnMouseDblClick(MouseHandler h) noexcept { onMouseDblClick_ = std::move(h); }
+    const Notify& OnMouseEnter() const noexcept { return onMouseEnter_; }
+    void SetOnMouseEnter(Notify h) noexcept { onMouseEnter_ = std::move(h); }
+    const Notify& OnMouseLeave() const noexcept { return onMouseLeave_; }
+    void SetOnMouseLeave(Notify h) noexcept { onMouseLeave_ = std::move(h); }
     // Key down also covers system keys (with Alt held); key up likewise.
-    virtual const KeyHandler& OnKeyDown() const noexcept = 0;
-    virtual void SetOnKeyDown(KeyHandler h) noexcept = 0;
-    virtual const KeyHandler& OnKeyUp() const noexcept = 0;
-    virtual void SetOnKeyUp(KeyHandler h) noexcept = 0;
-    virtual const CharHandler& OnChar() const noexcept = 0;
-    virtual void SetOnChar(CharHandler h) noexcept = 0;
+    const KeyHandler& OnKeyDown() const noexcept { return onKeyDown_; }
+    void SetOnKeyDown(KeyHandler h) noexcept { onKeyDown_ = std::move(h); }
+    const KeyHandler& OnKeyUp() const noexcept { return onKeyUp_; }
+    void SetOnKeyUp(KeyHandler h) noexcept { onKeyUp_ = std::move(h); }
+    const CharHandler& OnChar() const noexcept { return onChar_; }
+    void SetOnChar(CharHandler h) noexcept { onChar_ = std::move(h); }
     // The native window is being destroyed (by anyone).
-    virtual void SetOnDestroy(Notify h) noexcept = 0;
-    virtual void SetOnResize(Notify h) noexcept = 0;
-    virtual void SetOnShow(Notify h) noexcept = 0;
-    virtual void SetOnHide(Notify h) noexcept = 0;
+    void SetOnDestroy(Notify h) noexcept { onDestroy_ = std::move(h); }
+    void SetOnResize(Notify h) noexcept { onResize_ = std::move(h); }
+    void SetOnShow(Notify h) noexcept { onShow_ = std::move(h); }
+    void SetOnHide(Notify h) noexcept { onHide_ = std::move(h); }
     // Clicks of labels, buttons (mouse, or Space while focused, or Enter for the
     // default button) and paint boxes.
-    virtual const Notify& OnClick() const noexcept = 0;
-    virtual void SetOnClick(Notify h) noexcept = 0;
+    const Notify& OnClick() const noexcept { return onClick_; }
+    void SetOnClick(Notify h) noexcept { onClick_ = std::move(h); }
     // Paint boxes are painted wholly by this handler; a window calls it after
     // its background, before its children.
-    virtual void SetOnPaint(PaintHandler h) noexcept = 0;
+    void SetOnPaint(PaintHandler h) noexcept { onPaint_ = std::move(h); }
 
   protected:
-    Control() = default;
+    Control(Backend& owner, Control* parent, Kind kind);
+    ~Control();
+
+    // --- the model's own steps (toolkit/model/)
+    // The setters' common step: nothing on a destroyed control or for the
+    // value it has; otherwise stored and shown. Answers whether it changed.
+    template <class T, class V> bool Set(T& field, V&& value, std::uint32_t aspects);
+    // Shows the changed aspects (peer::aspect) on the native side.
+    void Apply(std::uint32_t aspects);
+    // Runs one notification on a copy of the handler (a handler may replace
+    // itself while it runs).
+    template <class Fn, class... Args> void Fire(const Fn& fn, Args&&... args);
+    // Calls the raw handler; answers whether it handled the message.
+    bool DispatchRaw(Message& msg, std::intptr_t& result);
+    // The raw handler only, for notifications without default handling.
+    void Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
+    // Every size and position change: the position-changing handler may
+    // change or veto it; then the native side shows it (unless the platform
+    // placed it itself), and the control hears the move before the size.
+    void Place(const Rect& want, std::uint32_t flags, bool show);
+    // Places the docked children again inside the current client area.
+    void Relayout();
+    Rect Insets() const;
+    bool Contains(const Control* c) const;
+    // The kinds' own reactions, decided by the kind.
+    void DefaultHandling(const Message& m);
+    void TextChanged();
+    void FontChanged();
+    void Shown();
+    void Activation(bool active, bool byClick);
+    void RestoreFocus();
+    void Fit();
+    void Selection(std::int32_t& start, std::int32_t& end) const;
+    std::int32_t Room() const;
+
+    // --- the state. What the model keeps besides (the native side, the
+    // tree, the focus bookkeeping) is in n_.
+    std::unique_ptr<model::Node> n_;
+    Control* parent_ = nullptr;
+    Kind kind_;
+    bool alive_ = true;
+    Rect bounds_;
+    Text text_;
+    bool visible_ = true;
+    Dock dock_ = Dock::Off;
+    Color color_ = sys::BtnFace;
+    bool ctl3d_ = false, border_ = false;
+    bool transparent_ = false;
+    std::uintptr_t cursor_ = 0;
+    std::uint32_t style_ = 0;
+    std::uint32_t exStyle_ = 0;
+    FontSpec font_;
+    bool enabled_ = true;
+    bool tabStop_ = false;
+    // edit boxes and labels
+    TextAlign align_ = TextAlign::Left;
+    // edit boxes
+    char passwordChar_ = 0;
+    bool readOnly_ = false;
+    std::int32_t maxLength_ = 0;
+    // labels
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+    // windows
+    Pixels icon_;
+    std::uint8_t alpha_ = 255;
+    bool tabNav_ = false;
+
+    MessageHandler onMessage_;
+    MouseHandler onMouseDown_, onMouseMove_, onMouseUp_, onMouseWheel_, onMouseDblClick_;
+    Notify onMouseEnter_, onMouseLeave_;
+    KeyHandler onKeyDown_, onKeyUp_;
+    CharHandler onChar_;
+    Notify onDestroy_, onResize_, onShow_, onHide_, onClick_;
+    PaintHandler onPaint_;
+    Notify onChange_; // edit boxes
+
+  private:
+    friend class Backend;
+    friend class model::Node;
+    friend class model::Hub;
 };
 
 // A top-level window. Created hidden, with ws::OverlappedWindow | ws::SysMenu.
@@ -228,11 +320,10 @@ class Control {
 // Escape never closes it; Alt+F4 and the close button raise wm::Close.
 class Window : public Control {
   public:
-    Kind GetKind() const override { return Kind::Window; }
-    virtual void SetIcon(const Pixels& icon) = 0;
+    void SetIcon(const Pixels& icon);
     // 255 opaque .. 0 invisible; applied when wsx::Layered is in the extended style.
-    virtual void SetAlpha(std::uint8_t alpha) = 0;
-    virtual std::uint8_t Alpha() const = 0;
+    void SetAlpha(std::uint8_t alpha);
+    std::uint8_t Alpha() const { return alpha_; }
     // Our own keyboard navigation (toolkit/model/Keys.h): the focused control's
     // key-down handler sees Tab first; unless it consumes it, Tab / Shift+Tab
     // (neither Ctrl nor Alt held) move the focus to the next / previous
@@ -240,232 +331,163 @@ class Window : public Control {
     // character follows. Arrows, Page Up and Page Down never move the focus.
     // On activation the control that had the focus last gets it back; at the
     // first show that is the first focusable control.
-    virtual void EnableTabNavigation() = 0;
-    virtual bool TabNavigation() const = 0;
+    void EnableTabNavigation() { tabNav_ = true; }
+    bool TabNavigation() const { return tabNav_; }
     // Modal showing (secondary windows; unused by the calculator).
-    virtual bool IsModal() const = 0;
-    virtual void SetModalResult(std::int32_t result) = 0;
+    bool IsModal() const { return false; }
+    void SetModalResult(std::int32_t result) { (void)result; }
     // Hands the window to the user to drag with the pressed mouse button.
-    virtual void BeginUserMove() = 0;
+    void BeginUserMove();
 
-  protected:
-    Window() = default;
+  private:
+    friend class Backend;
+    using Control::Control;
 };
 
 // A single-line edit box.
 class Edit : public Control {
   public:
-    Kind GetKind() const override { return Kind::Edit; }
-    virtual void SetTextAlign(TextAlign align) = 0;
-    virtual TextAlign GetTextAlign() const = 0;
+    void SetTextAlign(TextAlign align);
+    TextAlign GetTextAlign() const { return align_; }
     // In 1251 characters; the caret position when nothing is selected.
-    virtual std::int32_t SelStart() const = 0;
-    virtual std::int32_t SelLength() const = 0;
+    std::int32_t SelStart() const;
+    std::int32_t SelLength() const;
     // Positions beyond the text are clamped to its end.
-    virtual void SetSelection(std::int32_t start, std::int32_t length) = 0;
+    void SetSelection(std::int32_t start, std::int32_t length);
     // The most characters the user may type; 0 lifts the limit. Programmatic
     // SetText is never cut.
-    virtual void SetMaxLength(std::int32_t length) = 0;
-    virtual std::int32_t MaxLength() const = 0;
+    void SetMaxLength(std::int32_t length);
+    std::int32_t MaxLength() const { return maxLength_; }
     // 0 shows the typed characters (the password style is dropped); any other
     // byte masks them with that character.
-    virtual void SetPasswordChar(char ch) = 0;
-    virtual char PasswordChar() const = 0;
-    virtual void SetReadOnly(bool on) = 0;
-    virtual bool ReadOnly() const = 0;
+    void SetPasswordChar(char ch);
+    char PasswordChar() const { return passwordChar_; }
+    void SetReadOnly(bool on);
+    bool ReadOnly() const { return readOnly_; }
     // Every change of the text, typed or set by SetText, synchronously.
-    virtual void SetOnChange(Notify h) noexcept = 0;
+    void SetOnChange(Notify h) noexcept { onChange_ = std::move(h); }
 
-  protected:
-    Edit() = default;
+  private:
+    friend class Backend;
+    using Control::Control;
 };
 
 // Static text. Ampersands are shown as they are; no other character is special.
 class Label : public Control {
   public:
-    Kind GetKind() const override { return Kind::Label; }
     // Alignment also lets a long text wrap at word boundaries (unless auto-size).
-    virtual void SetTextAlign(TextAlign align) = 0;
-    virtual TextAlign GetTextAlign() const = 0;
+    void SetTextAlign(TextAlign align);
+    TextAlign GetTextAlign() const { return align_; }
     // On: the label fits its size to its text as one line now and after every
     // change of text or font: width = text width + 1 (dock Off/Left/Right),
     // height = text height + 1 (dock Off/Top/Bottom); an italic font measures
     // the text with one space appended; an empty text measures 0 x 0, so the
     // label becomes 1 x 1.
-    virtual void SetAutoSize(bool on) = 0;
-    virtual bool AutoSize() const = 0;
+    void SetAutoSize(bool on);
+    bool AutoSize() const { return autoSize_; }
 
-  protected:
-    Label() = default;
+  private:
+    friend class Backend;
+    using Control::Control;
 };
 
 // A push button. Multi-line (ws::MultiLine) wraps a caption too wide for it.
 class Button : public Control {
   public:
-    Kind GetKind() const override { return Kind::Button; }
     // On: the window's default button (style bit ws::DefPushButton); Enter in
     // the window that no control consumed presses it. Off clears the window's
     // default button.
-    virtual void SetDefault(bool on) = 0;
-    virtual bool IsDefault() const = 0;
+    void SetDefault(bool on);
+    bool IsDefault() const { return (style_ & ws::DefPushButton) != 0; }
 
-  protected:
-    Button() = default;
+  private:
+    friend class Backend;
+    using Control::Control;
 };
 
 // A borderless area painted wholly by its OnPaint handler; reports clicks.
 class PaintBox : public Control {
-  public:
-    Kind GetKind() const override { return Kind::PaintBox; }
-
-  protected:
-    PaintBox() = default;
-};
-
-// A bitmap held in memory: the pixels and, in a backend, whatever cached
-// native image it needs. Scaled copies are cached by size and stretch mode, so
-// repeated paints do not scale again.
-class Bitmap {
-  public:
-    virtual ~Bitmap() = default;
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    // Takes the pixels, releasing any previous content. Pixels whose size does
-    // not match width * height * 4, or a zero dimension, leave the bitmap empty.
-    virtual void TakePixels(Pixels pixels) = 0;
-    virtual bool Empty() const = 0; // width or height is 0
-    virtual std::int32_t Width() const = 0;
-    virtual std::int32_t Height() const = 0;
-
-  protected:
-    Bitmap() = default;
-};
-
-// A drawing surface handed to paint handlers, in the control's client
-// coordinates. Valid only during the handler.
-class Canvas {
-  public:
-    virtual ~Canvas() = default;
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    virtual std::int32_t Width() const = 0;
-    virtual std::int32_t Height() const = 0;
-    // Empty or inverted rectangles paint nothing.
-    virtual void FillRect(const Rect& r, Color color) = 0;
-    // stretch::HalfTone or stretch::ColorOnColor; other values draw as ColorOnColor.
-    virtual void SetStretchMode(int mode) = 0;
-    virtual int StretchMode() const = 0;
-    // The whole bitmap, scaled into r, opaque. An empty bitmap draws nothing.
-    virtual void StretchDraw(const Bitmap& bitmap, const Rect& r) = 0;
-    // The whole bitmap unscaled with its top-left corner at (x, y).
-    virtual void Draw(const Bitmap& bitmap, std::int32_t x, std::int32_t y) = 0;
-
-  protected:
-    Canvas() = default;
-};
-
-// A one-shot or repeating timer on the GUI thread.
-class Timer {
-  public:
-    virtual ~Timer() = default;
-    Timer(const Timer&) = delete;
-    Timer& operator=(const Timer&) = delete;
-    // (Re)starts the timer; `fn` runs after `ms` milliseconds, then every `ms`
-    // if `repeat`. Destroying the timer stops it.
-    virtual void Start(std::int32_t ms, bool repeat, std::function<void()> fn) = 0;
-    virtual void Stop() = 0;
-    virtual bool Active() const = 0;
-
-  protected:
-    Timer() = default;
-};
-
-// A borderless topmost popup that shows a tip text, for the tooltip manager.
-// Its size follows the text, the font, the margin and the maximum width.
-class TipWindow {
-  public:
-    virtual ~TipWindow() = default;
-    TipWindow(const TipWindow&) = delete;
-    TipWindow& operator=(const TipWindow&) = delete;
-    virtual void SetText(const Text& text) = 0;
-    virtual Text GetText() const = 0;
-    virtual void SetFont(const FontSpec& font) = 0;
-    virtual void SetColors(Color text, Color back) = 0;
-    virtual void SetMargin(std::int32_t pixels) = 0;
-    virtual void SetMaxWidth(std::int32_t pixels) = 0; // -1: no limit
-    // Shows it with its top-left corner at the screen position.
-    virtual void ShowAt(std::int32_t screenX, std::int32_t screenY) = 0;
-    virtual void Hide() = 0;
-    virtual bool Visible() const = 0;
-    virtual Rect Bounds() const = 0; // screen coordinates
-
-  protected:
-    TipWindow() = default;
+  private:
+    friend class Backend;
+    using Control::Control;
 };
 
 // The application object: the program's taskbar entry and its message loop.
 class Application {
   public:
-    virtual ~Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-    virtual void SetTitle(const Text& title) = 0;
-    virtual Text Title() const = 0;
-    virtual void SetIcon(const Pixels& icon) = 0;
-    virtual void SetVisible(bool visible) = 0;
-    virtual bool Visible() const = 0;
+    void SetTitle(const Text& title);
+    Text Title() const { return title_; }
+    void SetIcon(const Pixels& icon);
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool Visible() const { return visible_; }
     // The taskbar entry's bounds follow the main window; outside Win32 stored only.
-    virtual void SetBounds(const Rect& r) = 0;
-    virtual Rect Bounds() const = 0;
-    virtual void SetExStyle(std::uint32_t exStyle) = 0;
-    virtual std::uint32_t ExStyle() const = 0;
+    void SetBounds(const Rect& r) { bounds_ = r; }
+    Rect Bounds() const { return bounds_; }
+    void SetExStyle(std::uint32_t exStyle) { exStyle_ = exStyle; }
+    std::uint32_t ExStyle() const { return exStyle_; }
     // Answers whether the session may end; empty: always yes.
-    virtual void SetOnShutdownQuery(std::function<bool()> h) = 0;
+    void SetOnShutdownQuery(std::function<bool()> h) { onShutdown_ = std::move(h); }
     // Runs after each batch of messages.
-    virtual void SetIdleHook(std::function<void()> h) = 0;
+    void SetIdleHook(std::function<void()> h) { idle_ = std::move(h); }
     // The message loop: runs until the main window (the first top-level window
     // created) closes or Quit is called. If a callback threw and no exception
     // handler is installed (Backend::SetExceptionHandler), the loop ends and
     // Run rethrows that exception.
-    virtual void Run() = 0;
-    virtual void Quit() = 0;
+    void Run();
+    void Quit();
     // Ends the loop for good and destroys every native window; each control
     // gets its OnDestroy notification first, so its owner knows not to touch it.
-    virtual void Terminate() = 0;
+    void Terminate();
 
-  protected:
-    Application() = default;
+  private:
+    friend class Backend;
+    friend class model::Hub;
+    explicit Application(Backend& owner) : b_(owner) {}
+    // The shutdown query (yes without one) and the idle hook, run through copies.
+    bool QueryShutdown();
+    void Idle();
+
+    Backend& b_;
+    Text title_;
+    bool visible_ = false;
+    Rect bounds_;
+    std::uint32_t exStyle_ = 0;
+    std::function<bool()> onShutdown_;
+    std::function<void()> idle_;
+    bool terminated_ = false;
 };
 
 // One per program: creates everything and answers the process-wide questions.
 class Backend {
   public:
-    virtual ~Backend() = default;
+    ~Backend();
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
     // A short name: "fltk", "win32", "headless".
-    virtual std::string_view Name() const = 0;
+    std::string_view Name() const;
 
     // -- the application object
-    virtual bool HasApplication() const = 0;
+    bool HasApplication() const;
     // Creates it when missing; returns the one application object.
-    virtual Application& App() = 0;
+    Application& App();
 
     // -- controls, owned by the backend (see the top of this header). The
     // parent must be alive; a top-level window's parent may be none (then it
     // belongs to the application object) or another window (it is owned by it).
-    virtual Window* NewWindow(Control* parent, const Text& title) = 0;
+    Window* NewWindow(Control* parent, const Text& title);
     // `password`/`readOnly` are the creation options of the edit.
-    virtual Edit* NewEdit(Control& parent, bool password, bool readOnly) = 0;
-    virtual Label* NewLabel(Control& parent, const Text& text) = 0;
-    virtual Button* NewButton(Control& parent, const Text& caption) = 0;
-    virtual PaintBox* NewPaintBox(Control& parent) = 0;
+    Edit* NewEdit(Control& parent, bool password, bool readOnly);
+    Label* NewLabel(Control& parent, const Text& text);
+    Button* NewButton(Control& parent, const Text& caption);
+    PaintBox* NewPaintBox(Control& parent);
 
     // -- other objects, owned by the caller
-    virtual std::unique_ptr<Bitmap> NewBitmap() = 0;
-    virtual std::unique_ptr<Timer> NewTimer() = 0;
-    virtual std::unique_ptr<TipWindow> NewTipWindow() = 0;
+    std::unique_ptr<Bitmap> NewBitmap();
+    std::unique_ptr<Timer> NewTimer();
+    std::unique_ptr<TipWindow> NewTipWindow();
 
     // -- services
     // A modal message box with no owner and one OK button; every window of the
@@ -474,20 +496,19 @@ class Backend {
     // it copies its content to the clipboard in the Windows format:
     // "---------------------------\r\n<caption>\r\n---------------------------\r\n
     //  <text>\r\n---------------------------\r\nOK   \r\n---------------------------\r\n"
-    virtual void ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon) = 0;
+    void ShowMessageBox(const Text& text, const Text& caption, MsgIcon icon);
     // The screen's vertical pixels per inch; 0 when it cannot be read.
-    virtual std::int32_t ScreenDpiY() = 0;
+    std::int32_t ScreenDpiY();
     // 0x00BBGGRR for any colour value (system colours looked up now).
-    virtual Color ResolveColor(Color color) const = 0;
+    Color ResolveColor(Color color) const;
     // A message id for a name, the same for the same name (wm::RegisteredFirst..).
-    virtual std::uint32_t RegisterMessage(std::string_view name) = 0;
+    std::uint32_t RegisterMessage(std::string_view name);
     // Posts to a window by handle; an unknown handle is ignored.
-    virtual void PostTo(Handle window, std::uint32_t id, std::uintptr_t wParam,
-                        std::intptr_t lParam) = 0;
-    virtual Control* FromHandle(Handle h) const = 0;
-    virtual Control* FocusedControl() const = 0;
+    void PostTo(Handle window, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam);
+    Control* FromHandle(Handle h) const;
+    Control* FocusedControl() const;
     // Pointer position on the screen.
-    virtual void PointerPosition(std::int32_t& x, std::int32_t& y) const = 0;
+    void PointerPosition(std::int32_t& x, std::int32_t& y) const;
 
     // -- exceptions thrown by program callbacks that the toolkit calls (events,
     // timers, paints) are caught there and handed to this handler; nothing
@@ -496,10 +517,15 @@ class Backend {
     // notifications raised synchronously inside a program's own call (such as
     // OnChange inside Edit::SetText) propagate to that caller as usual.
     using ExceptionHandler = std::function<void(std::exception_ptr)>;
-    virtual void SetExceptionHandler(ExceptionHandler h) = 0;
+    void SetExceptionHandler(ExceptionHandler h);
 
-  protected:
-    Backend() = default;
+  private:
+    friend class model::Hub;
+    friend Backend& CreateBackend();
+    explicit Backend(peer::Platform& platform);
+    // What the model keeps process-wide: the controls, focus, capture, the
+    // posted queue, the registered messages, the exception hand-off.
+    std::unique_ptr<model::Hub> h_;
 };
 
 // The backend linked into this program. Created at the first call, the same

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "toolkit/Toolkit.h"
-#include "toolkit/model/ModelBackend.h"
+#include "toolkit/model/Model.h"
 #include "toolkit/peer/Peer.h"
 
 #include <cstdint>
@@ -178,7 +178,7 @@ class HeadlessBackend final : public peer::Platform {
     void SetAppIcon(const Pixels& icon) override;
 
     void Record(const std::string& line) { r_.log.push_back(line); }
-    static model::ModelBackend& Model() { return model::ModelBackend::Get(); }
+    static model::Hub& Model() { return model::Hub::Get(); }
     // The native side of a live control; none once it is gone, as no
     // platform reports on a destroyed control.
     static Peer* PeerOf(const Control& c);

@@ -3,7 +3,7 @@
 #include "toolkit/headless/HeadlessBackend.h"
 
 #include "toolkit/model/Focus.h"
-#include "toolkit/model/ModelKinds.h"
+#include "toolkit/model/Model.h"
 
 #include <cctype>
 
@@ -47,7 +47,7 @@ void HeadlessBackend::Reset() {
 }
 
 bool HeadlessBackend::Created(const Control& c) const {
-    return model::ModelOf(c).Created();
+    return model::Node::Of(c).created_;
 }
 
 peer::Events* HeadlessBackend::FocusFirst(Control& target) {
@@ -110,7 +110,7 @@ bool HeadlessBackend::RequestClose(Window& w) {
     if (!e)
         return false;
     e->CloseRequested();
-    return static_cast<model::MWindow&>(w).Closed();
+    return model::Node::Of(w).closed_;
 }
 
 void HeadlessBackend::ChangeWindowFrame(Window& w, const Rect& insets) {

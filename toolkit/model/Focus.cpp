@@ -1,11 +1,13 @@
 #include "toolkit/model/Focus.h"
 
+#include "toolkit/model/Model.h"
+
 #include <cstdint>
 
 namespace tk::core {
 
 ControlTree* ControlTree::Of(const Control* c) {
-    return c ? dynamic_cast<ControlTree*>(const_cast<Control*>(c)) : nullptr;
+    return c ? &model::Node::Of(*c).tree_ : nullptr;
 }
 
 Window* TopWindowOf(Control* c) {
@@ -71,7 +73,7 @@ Control* NextTabStop(Window& window, Control* from, bool backward) {
 
 WindowMemory* WindowMemory::Of(Control* anyInside) {
     Window* w = TopWindowOf(anyInside);
-    return w ? dynamic_cast<WindowMemory*>(w) : nullptr;
+    return w ? &model::Node::Of(*w).memory_ : nullptr;
 }
 
 void WindowMemory::FocusEntered(Control& c) {
@@ -97,13 +99,6 @@ Control* WindowMemory::PressableDefault() const {
     return b && b->Alive() && b->Visible() && b->Enabled() ? b : nullptr;
 }
 
-void WindowMemory::Forget(const Control* c) {
-    if (lastFocus_ == c)
-        lastFocus_ = nullptr;
-    if (defaultButton_ == c)
-        defaultButton_ = nullptr;
-}
-
 namespace {
 bool Inside(const Control* c, const Control& window) {
     for (; c; c = c->Parent())
@@ -114,8 +109,7 @@ bool Inside(const Control* c, const Control& window) {
 } // namespace
 
 Control* FocusOnActivate(Window& window, Control* focusedNow) {
-    auto* memory = dynamic_cast<WindowMemory*>(&window);
-    Control* last = memory ? memory->LastFocus() : nullptr;
+    Control* last = model::Node::Of(window).memory_.LastFocus();
     if (last && Inside(last, window) && TabFocusable(*last))
         return last;
     if (focusedNow && focusedNow != &window && Inside(focusedNow, window))

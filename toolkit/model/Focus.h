@@ -14,15 +14,11 @@ namespace tk::core {
 
 // The tree links of a control, shared by every kind so that any control can
 // reach its parent's lists whatever the parent's kind.
-class ControlTree {
-  public:
+struct ControlTree {
     std::vector<Control*> children;
     std::vector<Control*> tabList; // the tab-ordered children, in order
 
     static ControlTree* Of(const Control* c);
-
-  protected:
-    ~ControlTree() = default;
 };
 
 // The top-level window a control lies in (itself for a window), or none.
@@ -50,8 +46,8 @@ Control* NextInTabOrder(const std::vector<Control*>& order, Control* from, bool 
 // The stop Tab (or Shift+Tab) reaches from `from` inside `window`, or none.
 Control* NextTabStop(Window& window, Control* from, bool backward);
 
-// What a top-level window remembers for the focus rules. Each backend's
-// window class derives from it; the rules find it from any control inside.
+// What a top-level window remembers for the focus rules. The model keeps
+// one for each window; the rules find it from any control inside.
 class WindowMemory {
   public:
     static WindowMemory* Of(Control* anyInside);
@@ -63,15 +59,8 @@ class WindowMemory {
     // At most one default button per window: `on` makes `b` the one (the
     // previous one is switched off), off clears it when it was `b`.
     void SetDefaultButton(Control& b, bool on);
-    Control* DefaultButton() const { return defaultButton_; }
     // The default button when Enter may press it now: alive, visible, enabled.
     Control* PressableDefault() const;
-
-    // A control of the window is gone for good.
-    void Forget(const Control* c);
-
-  protected:
-    ~WindowMemory() = default;
 
   private:
     Control* lastFocus_ = nullptr;

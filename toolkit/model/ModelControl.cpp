@@ -1,95 +1,50 @@
 // The model's control, once for every kind: lifetime, geometry and its
 // messages, the setters and focus (the platform's reports: ModelEvents.cpp).
-#include "toolkit/model/ModelControl.h"
+#include "toolkit/model/Model.h"
 
 #include <algorithm>
 
-namespace tk::model {
+namespace tk {
 
-MBase& ModelOf(const Control& c) {
-    Control& m = const_cast<Control&>(c);
-    switch (c.GetKind()) {
-    case Kind::Window:
-        return static_cast<MControl<Window>&>(static_cast<Window&>(m));
-    case Kind::Edit:
-        return static_cast<MControl<Edit>&>(static_cast<Edit&>(m));
-    case Kind::Label:
-        return static_cast<MControl<Label>&>(static_cast<Label&>(m));
-    case Kind::Button:
-        return static_cast<MControl<Button>&>(static_cast<Button&>(m));
-    case Kind::PaintBox:
-        break;
-    }
-    return static_cast<MControl<PaintBox>&>(static_cast<PaintBox&>(m));
+namespace aspect = peer::aspect;
+
+Control::Control(Backend& owner, Control* parent, Kind kind)
+    : n_(std::make_unique<model::Node>(model::Hub::Of(owner), *this)), parent_(parent),
+      kind_(kind) {}
+
+Control::~Control() = default;
+
+Backend& Control::Owner() const {
+    return n_->b_.Toolkit();
 }
 
-MBase::MBase(ModelBackend& b, Control& self, Control* parent, Kind kind)
-    : self_(self), b_(b), parent_(parent), kind_(kind) {}
-
-MBase::~MBase() = default;
-
-void MBase::Store(MessageHandler& slot, MessageHandler&& h) noexcept {
-    slot = std::move(h);
-}
-void MBase::Store(MouseHandler& slot, MouseHandler&& h) noexcept {
-    slot = std::move(h);
-}
-void MBase::Store(KeyHandler& slot, KeyHandler&& h) noexcept {
-    slot = std::move(h);
-}
-void MBase::Store(CharHandler& slot, CharHandler&& h) noexcept {
-    slot = std::move(h);
-}
-void MBase::Store(Notify& slot, Notify&& h) noexcept {
-    slot = std::move(h);
-}
-void MBase::Store(PaintHandler& slot, PaintHandler&& h) noexcept {
-    slot = std::move(h);
-}
-
-void MBase::Attach(std::uint32_t id) {
-    // Linked into the parent only once the kind's constructor is done: a
-    // control that failed to construct is never among its parent's children.
-    if (ControlTree* p = ControlTree::Of(parent_)) {
-        p->children.push_back(&self_);
-        p->tabList.push_back(&self_);
-    }
-    Fill();
-    peer::PeerInit init;
-    init.kind = kind_;
-    init.events = this;
-    init.state = &state_;
-    init.id = id;
-    if (parent_ && kind_ != Kind::Window)
-        init.parent = b_.PeerOf(*parent_);
-    else if (parent_)
-        init.owner = b_.PeerOf(*parent_);
-    peer_ = b_.Platform().NewPeer(init);
+std::vector<Control*> Control::Children() const {
+    return n_->tree_.children;
 }
 
 // ---------------------------------------------------------------------------
 // Lifetime
 
-Handle MBase::GetHandle() {
+Handle Control::GetHandle() {
     if (!alive_)
         return 0;
-    if (!created_) {
-        created_ = true;
-        b_.Native([&] { peer_->Realize(); });
+    if (!n_->created_) {
+        n_->created_ = true;
+        n_->b_.Native([&] { n_->peer_->Realize(); });
     }
-    return b_.HandleOf(self_);
+    return n_->b_.HandleOf(*this);
 }
 
-void MBase::CreateStep() {
+void Control::CreateStep() {
     if (!alive_)
         return;
     GetHandle();
-    for (Control* c : children)
+    for (Control* c : n_->tree_.children)
         if (c->GetKind() != Kind::Window)
             c->CreateStep();
 }
 
-void MBase::Destroy() {
+void Control::Destroy() {
     if (!alive_)
         return;
     // A shown child destroyed on its own hears its hiding first, as under
@@ -98,61 +53,65 @@ void MBase::Destroy() {
         Fire(onHide_);
     if (!alive_)
         return;
-    Departing();
+    // An edit keeps the text its native box had.
+    if (kind_ == Kind::Edit)
+        text_ = n_->peer_->ReadText();
     alive_ = false;
     visible_ = false;
     // What the platform reports while its windows go reaches the caller
     // once everything is gone.
-    b_.Native([&] {
-        peer_->Destroy();
-        b_.Forget(&self_);
-        if (ControlTree* p = ControlTree::Of(parent_))
-            std::erase(p->tabList, &self_);
+    n_->b_.Native([&] {
+        n_->peer_->Destroy();
+        n_->b_.Forget(this);
+        if (core::ControlTree* p = core::ControlTree::Of(parent_))
+            std::erase(p->tabList, this);
         Fire(onDestroy_);
-        for (Control* c : children)
+        for (Control* c : n_->tree_.children)
             c->Destroy();
     });
-    peer_.reset();
+    n_->peer_.reset();
 }
 
 // ---------------------------------------------------------------------------
 // Geometry. A move or size to what the control has asks nothing.
 
-void MBase::SetPosition(std::int32_t left, std::int32_t top) {
+void Control::SetPosition(std::int32_t left, std::int32_t top) {
     if (left == bounds_.left && top == bounds_.top)
         return;
-    Move({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize);
+    if (alive_)
+        Place({left, top, left + bounds_.Width(), top + bounds_.Height()}, swp::NoSize, true);
 }
 
-void MBase::SetSize(std::int32_t width, std::int32_t height) {
+void Control::SetSize(std::int32_t width, std::int32_t height) {
     const std::int32_t w = width ? width : bounds_.Width();
     const std::int32_t h = height ? height : bounds_.Height();
     if (w == bounds_.Width() && h == bounds_.Height())
         return;
-    Move({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove);
+    if (alive_)
+        Place({bounds_.left, bounds_.top, bounds_.left + w, bounds_.top + h}, swp::NoMove, true);
 }
 
-void MBase::SetClientSize(std::int32_t width, std::int32_t height) {
+void Control::SetClientSize(std::int32_t width, std::int32_t height) {
     const Rect in = Insets();
     SetSize(width ? width + in.left + in.right : 0, height ? height + in.top + in.bottom : 0);
 }
 
-std::int32_t MBase::ClientWidth() const {
+std::int32_t Control::ClientWidth() const {
     const Rect in = Insets();
     return std::max(0, bounds_.Width() - in.left - in.right);
 }
 
-std::int32_t MBase::ClientHeight() const {
+std::int32_t Control::ClientHeight() const {
     const Rect in = Insets();
     return std::max(0, bounds_.Height() - in.top - in.bottom);
 }
 
-void MBase::ClientToScreen(std::int32_t& x, std::int32_t& y) const {
+void Control::ClientToScreen(std::int32_t& x, std::int32_t& y) const {
     const Rect in = Insets();
     std::int32_t ox = bounds_.left + in.left, oy = bounds_.top + in.top;
     if (kind_ == Kind::Window) {
-        if (peer_)
-            peer_->ClientOrigin(ox, oy);
+        if (n_->peer_)
+            n_->peer_->ClientOrigin(ox, oy);
         x += ox, y += oy;
         return;
     }
@@ -161,28 +120,28 @@ void MBase::ClientToScreen(std::int32_t& x, std::int32_t& y) const {
         parent_->ClientToScreen(x, y);
 }
 
-void MBase::SetDock(Dock dock) {
+void Control::SetDock(Dock dock) {
     if (!alive_ || dock == dock_)
         return;
     dock_ = dock;
     // Windows and paint boxes lay out their docked children.
     if (parent_ && (parent_->GetKind() == Kind::Window || parent_->GetKind() == Kind::PaintBox))
-        ModelOf(*parent_).Relayout();
+        parent_->Relayout();
 }
 
-void MBase::BringToTop() {
+void Control::BringToTop() {
     if (!alive_)
         return;
-    if (ControlTree* p = ControlTree::Of(parent_)) {
+    if (core::ControlTree* p = core::ControlTree::Of(parent_)) {
         auto& kids = p->children;
-        std::erase(kids, &self_);
-        kids.push_back(&self_);
+        std::erase(kids, this);
+        kids.push_back(this);
     }
-    b_.Native([&] { peer_->Raise(); });
+    n_->b_.Native([&] { n_->peer_->Raise(); });
 }
 
-void MBase::Relayout() {
-    for (auto& [c, r] : core::DockLayout(children, ClientWidth(), ClientHeight())) {
+void Control::Relayout() {
+    for (auto& [c, r] : core::DockLayout(n_->tree_.children, ClientWidth(), ClientHeight())) {
         if (c->Bounds() == r)
             continue;
         c->SetPosition(r.left, r.top);
@@ -190,12 +149,7 @@ void MBase::Relayout() {
     }
 }
 
-void MBase::Move(const Rect& want, std::uint32_t flags) {
-    if (alive_)
-        Place(want, flags, true);
-}
-
-void MBase::Place(const Rect& want, std::uint32_t flags, bool show) {
+void Control::Place(const Rect& want, std::uint32_t flags, bool show) {
     WindowPos wp{want.left, want.top, want.Width(), want.Height(), flags};
     Message m{wm::WindowPosChanging, 0, 0, &wp};
     std::intptr_t result = 0;
@@ -205,7 +159,7 @@ void MBase::Place(const Rect& want, std::uint32_t flags, bool show) {
     const core::Placement p = core::Negotiate(bounds_, wp);
     bounds_ = p.bounds;
     if (show && (p.moved || p.sized))
-        Apply(peer::aspect::Place);
+        Apply(aspect::Place);
     if (p.moved)
         Notice(wm::Move, 0, PackXY(bounds_.left, bounds_.top));
     if (p.sized) {
@@ -218,16 +172,16 @@ void MBase::Place(const Rect& want, std::uint32_t flags, bool show) {
 // ---------------------------------------------------------------------------
 // Look, font and text
 
-void MBase::SetColor(Color color) {
-    Set(color_, color, peer::aspect::Colors);
+void Control::SetColor(Color color) {
+    Set(color_, color, aspect::Colors);
 }
 
-void MBase::SetCtl3D(bool on) {
+void Control::SetCtl3D(bool on) {
     if (!alive_ || on == ctl3d_)
         return;
     ctl3d_ = on, border_ = !on; // off: a single-line border instead
     exStyle_ = on ? exStyle_ | wsx::ClientEdge : exStyle_ & ~wsx::ClientEdge;
-    Apply(peer::aspect::Edge);
+    Apply(aspect::Edge);
     // The new edge moves and sizes the client area, as after a frame change.
     Notice(wm::Move, 0, PackXY(bounds_.left, bounds_.top));
     Notice(wm::Size, 0, PackXY(ClientWidth(), ClientHeight()));
@@ -235,122 +189,122 @@ void MBase::SetCtl3D(bool on) {
         Fire(onResize_);
 }
 
-void MBase::SetTransparent(bool on) {
-    Set(transparent_, on, peer::aspect::Colors);
+void Control::SetTransparent(bool on) {
+    Set(transparent_, on, aspect::Colors);
 }
 
-void MBase::SetCursor(std::uintptr_t id) {
-    Set(cursor_, core::IsSystemCursor(id) ? id : cursor::Default, peer::aspect::Cursor);
+void Control::SetCursor(std::uintptr_t id) {
+    Set(cursor_, core::IsSystemCursor(id) ? id : cursor::Default, aspect::Cursor);
 }
 
-void MBase::SetStyle(std::uint32_t style) {
+void Control::SetStyle(std::uint32_t style) {
     if (!alive_)
         return;
     tabStop_ = (style & ws::TabStop) != 0 && kind_ != Kind::Window;
-    Set(style_, style, peer::aspect::Edge);
+    Set(style_, style, aspect::Edge);
 }
 
-void MBase::SetExStyle(std::uint32_t exStyle) {
+void Control::SetExStyle(std::uint32_t exStyle) {
     if (!alive_)
         return;
     ctl3d_ = (exStyle & wsx::ClientEdge) != 0;
     border_ = border_ && !ctl3d_;
-    Set(exStyle_, exStyle, peer::aspect::Edge);
+    Set(exStyle_, exStyle, aspect::Edge);
 }
 
-void MBase::Invalidate() {
+void Control::Invalidate() {
     if (alive_)
-        b_.Native([&] { peer_->Invalidate(); });
+        n_->b_.Native([&] { n_->peer_->Invalidate(); });
 }
 
-void MBase::CopyFontFrom(const Control& other) {
-    if (Set(font_, other.Font(), peer::aspect::Font | peer::aspect::Colors))
+void Control::CopyFontFrom(const Control& other) {
+    if (Set(font_, other.Font(), aspect::Font | aspect::Colors))
         FontChanged();
 }
 
-void MBase::SetFontColor(Color color) {
-    Set(font_.color, color, peer::aspect::Colors);
+void Control::SetFontColor(Color color) {
+    Set(font_.color, color, aspect::Colors);
 }
 
-void MBase::SetFontStyle(std::uint8_t style) {
-    if (Set(font_.style, style, peer::aspect::Font))
+void Control::SetFontStyle(std::uint8_t style) {
+    if (Set(font_.style, style, aspect::Font))
         FontChanged();
 }
 
-void MBase::SetFontName(const Text& name) {
-    if (Set(font_.name, name, peer::aspect::Font))
+void Control::SetFontName(const Text& name) {
+    if (Set(font_.name, name, aspect::Font))
         FontChanged();
 }
 
-void MBase::SetFontHeight(std::int32_t height) {
-    if (Set(font_.height, height, peer::aspect::Font))
+void Control::SetFontHeight(std::int32_t height) {
+    if (Set(font_.height, height, aspect::Font))
         FontChanged();
 }
 
-void MBase::SetFontCharset(std::uint8_t charset) {
-    Set(font_.charset, charset, peer::aspect::Font);
+void Control::SetFontCharset(std::uint8_t charset) {
+    Set(font_.charset, charset, aspect::Font);
 }
 
 // Stored, shown, then the kind's reaction (an edit's change notice).
-void MBase::SetText(const Text& text) {
+void Control::SetText(const Text& text) {
     if (!alive_)
         return;
     text_ = text;
-    Apply(peer::aspect::Text);
+    Apply(aspect::Text);
     TextChanged();
 }
 
-void MBase::Apply(std::uint32_t aspects) {
-    if (!alive_ || !peer_)
-        return;
-    Fill();
-    b_.Native([&] { peer_->Apply(aspects); });
+// An edit's text is its native box's, which the user types into.
+Text Control::GetText() const {
+    return kind_ == Kind::Edit && alive_ ? n_->peer_->ReadText() : text_;
 }
 
-void MBase::Fill() {
-    state_.kind = kind_;
-    state_.bounds = bounds_;
-    state_.text = text_;
-    state_.font = font_;
-    state_.font.color = b_.ResolveColor(font_.color);
-    state_.back = b_.ResolveColor(color_);
-    state_.transparent = transparent_;
-    state_.style = style_;
-    state_.exStyle = exStyle_;
-    state_.visible = visible_;
-    state_.enabled = enabled_;
-    state_.cursor = cursor_;
-    state_.layered = (exStyle_ & wsx::Layered) != 0;
-    state_.border = border_;
-    FillKind(state_);
+void Control::Apply(std::uint32_t aspects) {
+    if (!alive_ || !n_->peer_)
+        return;
+    n_->Fill();
+    n_->b_.Native([&] { n_->peer_->Apply(aspects); });
 }
 
 // ---------------------------------------------------------------------------
 // State and focus
 
-void MBase::SetVisible(bool visible) {
+void Control::SetVisible(bool visible) {
+    // The platform may report a window's activation while it shows the
+    // window; the model activates it itself after OnShow, as the other
+    // platforms do.
+    struct Showing {
+        model::Node& n;
+        bool hidden;
+        ~Showing() {
+            n.showing_ = false;
+            if (hidden)
+                n.active_ = false;
+        }
+    } showing{*n_, !visible};
+    n_->showing_ = visible && kind_ == Kind::Window;
     if (!alive_ || visible == visible_)
         return;
     visible_ = visible;
-    Apply(peer::aspect::Visible);
+    Apply(aspect::Visible);
     if (visible) {
         Fire(onShow_);
         Shown();
     } else {
-        if (Contains(b_.FocusedControl()))
-            b_.SetFocusTo(nullptr);
+        if (Contains(n_->b_.Focused()))
+            n_->b_.SetFocusTo(nullptr);
         Fire(onHide_);
     }
 }
 
-void MBase::SetEnabled(bool enabled) {
-    if (!Set(enabled_, enabled, peer::aspect::Enabled))
+void Control::SetEnabled(bool enabled) {
+    if (!Set(enabled_, enabled, aspect::Enabled))
         return;
-    if (!enabled && Contains(b_.FocusedControl()))
-        b_.SetFocusTo(nullptr);
+    if (!enabled && Contains(n_->b_.Focused()))
+        n_->b_.SetFocusTo(nullptr);
 }
 
-void MBase::SetTabStop(bool on) {
+void Control::SetTabStop(bool on) {
     if (!alive_)
         return;
     tabStop_ = on;
@@ -358,74 +312,133 @@ void MBase::SetTabStop(bool on) {
         style_ = on ? style_ | ws::TabStop : style_ & ~ws::TabStop;
 }
 
-std::int32_t MBase::TabOrder() const {
-    ControlTree* p = ControlTree::Of(parent_);
+std::int32_t Control::TabOrder() const {
+    core::ControlTree* p = core::ControlTree::Of(parent_);
     if (!p)
         return 0;
-    auto it = std::find(p->tabList.begin(), p->tabList.end(), &self_);
+    auto it = std::find(p->tabList.begin(), p->tabList.end(), this);
     return it == p->tabList.end() ? -1 : static_cast<std::int32_t>(it - p->tabList.begin());
 }
 
-void MBase::SetTabOrder(std::int32_t order) {
-    ControlTree* p = ControlTree::Of(parent_);
+void Control::SetTabOrder(std::int32_t order) {
+    core::ControlTree* p = core::ControlTree::Of(parent_);
     if (!p)
         return;
     auto& list = p->tabList;
-    std::erase(list, &self_);
+    std::erase(list, this);
     auto pos = std::clamp<std::int32_t>(order, 0, static_cast<std::int32_t>(list.size()));
-    list.insert(list.begin() + pos, &self_);
+    list.insert(list.begin() + pos, this);
 }
 
-void MBase::SetFocus() {
+void Control::SetFocus() {
     if (alive_ && enabled_ && core::KindTakesFocus(kind_))
-        b_.SetFocusTo(&self_);
+        n_->b_.SetFocusTo(this);
 }
 
-bool MBase::Focused() const {
-    return alive_ && b_.FocusedControl() == &self_;
+bool Control::Focused() const {
+    return alive_ && n_->b_.Focused() == this;
 }
 
-void MBase::CaptureMouse() {
+void Control::CaptureMouse() {
     if (alive_)
-        b_.SetCapture(&self_);
+        n_->b_.SetCapture(this);
 }
 
-void MBase::ReleaseMouse() {
-    if (b_.Captured() == &self_)
-        b_.SetCapture(nullptr);
+void Control::ReleaseMouse() {
+    if (n_->b_.Captured() == this)
+        n_->b_.SetCapture(nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // Messages: the raw handler first, then the model's own handling
 
-std::intptr_t MBase::Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t Control::Send(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
     if (!alive_)
         return 0;
     Message m{id, wParam, lParam, nullptr};
     std::intptr_t result = 0;
     if (!DispatchRaw(m, result))
-        DefaultHandling(m, result);
+        DefaultHandling(m);
     return result;
 }
 
-void MBase::Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
+void Control::Notice(std::uint32_t id, std::uintptr_t wParam, std::intptr_t lParam) {
     Message m{id, wParam, lParam, nullptr};
     std::intptr_t result = 0;
     DispatchRaw(m, result);
 }
 
-bool MBase::DispatchRaw(Message& msg, std::intptr_t& result) {
+bool Control::DispatchRaw(Message& msg, std::intptr_t& result) {
     if (!onMessage_)
         return false;
     MessageHandler h = onMessage_;
-    return h(self_, msg, result);
+    return h(*this, msg, result);
 }
 
-bool MBase::Contains(const Control* c) const {
+Rect Control::Insets() const {
+    return n_->peer_ ? n_->peer_->FrameInsets() : Rect{};
+}
+
+bool Control::Contains(const Control* c) const {
     for (; c; c = c->Parent())
-        if (c == &self_)
+        if (c == this)
             return true;
     return false;
+}
+
+} // namespace tk
+
+namespace tk::model {
+
+Node::~Node() = default;
+
+void Node::Attach(std::uint32_t id) {
+    // Linked into the parent only once the kind's defaults are set: a
+    // control that failed to construct is never among its parent's children.
+    Control* parent = self_.parent_;
+    if (core::ControlTree* p = core::ControlTree::Of(parent)) {
+        p->children.push_back(&self_);
+        p->tabList.push_back(&self_);
+    }
+    Fill();
+    peer::PeerInit init;
+    init.kind = self_.kind_;
+    init.events = this;
+    init.state = &state_;
+    init.id = id;
+    if (parent && self_.kind_ != Kind::Window)
+        init.parent = b_.PeerOf(*parent);
+    else if (parent)
+        init.owner = b_.PeerOf(*parent);
+    peer_ = b_.Platform().NewPeer(init);
+}
+
+void Node::Fill() {
+    const Control& c = self_;
+    const Backend& b = b_.Toolkit();
+    state_.kind = c.kind_;
+    state_.bounds = c.bounds_;
+    state_.text = c.text_;
+    state_.font = c.font_;
+    state_.font.color = b.ResolveColor(c.font_.color);
+    state_.back = b.ResolveColor(c.color_);
+    state_.transparent = c.transparent_;
+    state_.style = c.style_;
+    state_.exStyle = c.exStyle_;
+    state_.visible = c.visible_;
+    state_.enabled = c.enabled_;
+    state_.cursor = c.cursor_;
+    state_.layered = (c.exStyle_ & wsx::Layered) != 0;
+    state_.border = c.border_;
+    state_.align = c.align_;
+    state_.passwordChar = c.passwordChar_;
+    state_.readOnly = c.readOnly_;
+    state_.maxLength = c.maxLength_;
+    state_.autoSize = c.autoSize_;
+    state_.wordWrap = c.wordWrap_;
+    state_.isDefault = c.kind_ == Kind::Button && (c.style_ & ws::DefPushButton) != 0;
+    state_.icon = c.icon_;
+    state_.alpha = c.alpha_;
 }
 
 } // namespace tk::model

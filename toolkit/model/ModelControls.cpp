@@ -1,308 +1,235 @@
 // The kinds of control: the window's close and activation, the edit box's
-// text and editing rules, the label's fitting, the button's default state,
-// the paint box. The default sizes are the ones every platform shows.
-#include "toolkit/model/ModelKinds.h"
+// text and editing rules, the label's fitting, the button's default state.
+// The kinds' own reactions are decided here by the kind, once.
+#include "toolkit/model/Model.h"
 
-namespace tk::model {
+#include <algorithm>
+
+namespace tk {
+
+namespace aspect = peer::aspect;
 
 // ---------------------------------------------------------------------------
 // Window
 
-MWindow::MWindow(ModelBackend& b, Control* parent, const Text& title)
-    : MControl<Window>(b, parent) {
-    text_ = title;
-    visible_ = false;
-    style_ = ws::OverlappedWindow;
-    bounds_ = {0, 0, 400, 300};
-}
-
-void MWindow::SetIcon(const Pixels& icon) {
+void Window::SetIcon(const Pixels& icon) {
     if (!alive_)
         return;
     icon_ = icon;
-    Apply(peer::aspect::Icon);
+    Apply(aspect::Icon);
 }
 
-void MWindow::CloseRequested() {
-    Run([&] {
-        closed_ = false;
-        Send(wm::Close, 0, 0);
-    });
+void Window::SetAlpha(std::uint8_t alpha) {
+    Set(alpha_, alpha, aspect::Alpha);
 }
 
-void MWindow::DefaultHandling(Message& m, std::intptr_t&) {
-    if (m.id != wm::Close)
-        return;
-    closed_ = true;
-    SetVisible(false);
-    if (b_.MainWindow() == this)
-        b_.QuitLoop();
+void Window::BeginUserMove() {
+    if (alive_)
+        n_->b_.Native([&] { n_->peer_->BeginUserMove(); });
 }
-
-void MWindow::SetVisible(bool visible) {
-    // The platform may report the activation while it shows the window; the
-    // model activates it itself after OnShow, as the other platforms do.
-    struct Showing {
-        bool& flag;
-        ~Showing() { flag = false; }
-    } showing{showing_};
-    showing_ = visible;
-    MControl<Window>::SetVisible(visible);
-    if (!visible)
-        active_ = false;
-}
-
-void MWindow::Shown() {
-    // Showing activates; the first focusable control gets the focus when
-    // nothing in the window has it.
-    showing_ = false;
-    if (!active_) {
-        active_ = true;
-        Notice(wm::Activate, wa::Active, 0);
-    }
-    RestoreFocus();
-}
-
-void MWindow::Activation(bool active, bool byClick) {
-    // The model activates a window it shows itself; the platform's report
-    // of the same activation changes nothing.
-    if (active == active_ || (active && showing_))
-        return;
-    active_ = active;
-    Notice(wm::Activate, active ? (byClick ? wa::ClickActive : wa::Active) : wa::Inactive, 0);
-    if (active)
-        RestoreFocus();
-    else if (Contains(b_.FocusedControl()))
-        b_.SetFocusTo(nullptr);
-}
-
-void MWindow::RestoreFocus() {
-    if (Control* c = core::FocusOnActivate(*this, b_.FocusedControl()))
-        b_.SetFocusTo(c);
-}
-
-void MWindow::FillKind(peer::State& s) const {
-    s.icon = icon_;
-    s.alpha = alpha_;
-}
-
-namespace {
 
 // ---------------------------------------------------------------------------
 // Edit box. The native widget keeps the typed text and the selection; the
 // model keeps what it set and the rules a platform's widget may lack.
 
-class MEdit final : public MControl<Edit> {
-  public:
-    MEdit(ModelBackend& b, Control& parent, bool password, bool readOnly)
-        : MControl<Edit>(b, &parent), passwordChar_(password ? '*' : 0), readOnly_(readOnly) {
-        tabStop_ = true;
-        style_ = ws::TabStop;
-        ctl3d_ = true;
-        exStyle_ = wsx::ClientEdge;
-        color_ = sys::Window;
-        bounds_ = {0, 0, 100, 22};
-    }
-    void SetTextAlign(TextAlign a) override { Set(align_, a, peer::aspect::EditFlags); }
-    TextAlign GetTextAlign() const override { return align_; }
-    Text GetText() const override { return alive_ ? peer_->ReadText() : text_; }
-    std::int32_t SelStart() const override { return Sel().first; }
-    std::int32_t SelLength() const override {
-        const auto s = Sel();
-        return s.second - s.first;
-    }
-    void SetSelection(std::int32_t start, std::int32_t length) override {
-        if (!alive_)
-            return;
-        const auto n = static_cast<std::int32_t>(peer_->ReadText().size());
-        const std::int64_t end64 = static_cast<std::int64_t>(start) + std::max(0, length);
-        const std::int32_t s = std::clamp(start, 0, n);
-        b_.Native([&] {
-            peer_->SetSelection(s,
+void Edit::SetTextAlign(TextAlign a) {
+    Set(align_, a, aspect::EditFlags);
+}
+
+std::int32_t Edit::SelStart() const {
+    std::int32_t s = 0, e = 0;
+    Selection(s, e);
+    return s;
+}
+
+std::int32_t Edit::SelLength() const {
+    std::int32_t s = 0, e = 0;
+    Selection(s, e);
+    return e - s;
+}
+
+void Edit::SetSelection(std::int32_t start, std::int32_t length) {
+    if (!alive_)
+        return;
+    const auto n = static_cast<std::int32_t>(n_->peer_->ReadText().size());
+    const std::int64_t end64 = static_cast<std::int64_t>(start) + std::max(0, length);
+    const std::int32_t s = std::clamp(start, 0, n);
+    n_->b_.Native([&] {
+        n_->peer_->SetSelection(s,
                                 static_cast<std::int32_t>(std::clamp<std::int64_t>(end64, s, n)));
-        });
-    }
-    void SetMaxLength(std::int32_t length) override {
-        Set(maxLength_, std::max(0, length), peer::aspect::EditFlags);
-    }
-    std::int32_t MaxLength() const override { return maxLength_; }
-    void SetPasswordChar(char ch) override { Set(passwordChar_, ch, peer::aspect::EditFlags); }
-    char PasswordChar() const override { return passwordChar_; }
-    void SetReadOnly(bool on) override { Set(readOnly_, on, peer::aspect::EditFlags); }
-    bool ReadOnly() const override { return readOnly_; }
-    void SetOnChange(Notify h) noexcept override { onChange_ = std::move(h); }
+    });
+}
 
-  protected:
-    // SetText: the peer showed the text with the caret at the start.
-    void TextChanged() override { Fire(onChange_); }
-    void Edited() override { Fire(onChange_); }
-    void Departing() override { text_ = peer_->ReadText(); }
-    void FillKind(peer::State& s) const override {
-        s.align = align_;
-        s.passwordChar = passwordChar_;
-        s.readOnly = readOnly_;
-        s.maxLength = maxLength_;
-    }
+void Edit::SetMaxLength(std::int32_t length) {
+    Set(maxLength_, std::max(0, length), aspect::EditFlags);
+}
 
-    // The rules a native edit without its own: a full box drops a printable
-    // character, a character the handler replaced is typed by the model.
-    peer::KeyLeft OwnKey(const core::KeyRoute& r) override {
-        const peer::KeyLeft native{true, r.key, r.ch, r.charReplaced};
-        if (b_.Platform().Caps().nativeEditRules || static_cast<unsigned char>(r.ch) < 32)
-            return native;
-        if (readOnly_ || Room() <= 0)
-            return {};
-        if (!r.charReplaced)
-            return native;
-        b_.Native([&] { peer_->ReplaceSelection(Text(1, r.ch)); });
-        Fire(onChange_);
-        return {};
-    }
-    // A paste is cut to what the limit leaves.
-    void PastedText(const Text& text) override {
-        if (readOnly_ || b_.Platform().Caps().nativeEditRules)
-            return;
-        Text cut = text;
-        if (maxLength_ > 0)
-            cut.resize(static_cast<std::size_t>(
-                std::clamp<std::int32_t>(Room(), 0, static_cast<std::int32_t>(cut.size()))));
-        if (cut.empty())
-            return;
-        b_.Native([&] { peer_->ReplaceSelection(cut); });
-        Fire(onChange_);
-    }
+void Edit::SetPasswordChar(char ch) {
+    Set(passwordChar_, ch, aspect::EditFlags);
+}
 
-  private:
-    std::pair<std::int32_t, std::int32_t> Sel() const {
-        std::int32_t s = 0, e = 0;
-        if (alive_)
-            peer_->Selection(s, e);
-        return {s, e};
-    }
-    // Characters the limit still lets in, the selection counting as free.
-    std::int32_t Room() const {
-        if (maxLength_ <= 0)
-            return 1 << 30;
-        const auto n = static_cast<std::int32_t>(peer_->ReadText().size());
-        return maxLength_ - (n - SelLength());
-    }
+void Edit::SetReadOnly(bool on) {
+    Set(readOnly_, on, aspect::EditFlags);
+}
 
-    TextAlign align_ = TextAlign::Left;
-    char passwordChar_ = 0;
-    bool readOnly_ = false;
-    std::int32_t maxLength_ = 0;
-    Notify onChange_;
-};
+void Control::Selection(std::int32_t& start, std::int32_t& end) const {
+    start = end = 0;
+    if (alive_)
+        n_->peer_->Selection(start, end);
+}
+
+// Characters the limit still lets in, the selection counting as free.
+std::int32_t Control::Room() const {
+    if (maxLength_ <= 0)
+        return 1 << 30;
+    std::int32_t s = 0, e = 0;
+    Selection(s, e);
+    const auto n = static_cast<std::int32_t>(n_->peer_->ReadText().size());
+    return maxLength_ - (n - (e - s));
+}
 
 // ---------------------------------------------------------------------------
 // Label
 
-class MLabel final : public MControl<Label> {
-  public:
-    MLabel(ModelBackend& b, Control& parent, const Text& text) : MControl<Label>(b, &parent) {
-        text_ = text;
-        bounds_ = {0, 0, 64, 22};
-        color_ = parent.GetColor();
-    }
-    void SetTextAlign(TextAlign a) override {
-        if (!alive_ || (a == align_ && wordWrap_))
-            return;
-        // Setting the alignment drops the no-word-wrap style: long texts now wrap.
-        align_ = a;
-        wordWrap_ = true;
-        Apply(peer::aspect::EditFlags);
-    }
-    TextAlign GetTextAlign() const override { return align_; }
-    void SetAutoSize(bool on) override {
-        if (!alive_)
-            return;
-        autoSize_ = on;
-        Fit();
-    }
-    bool AutoSize() const override { return autoSize_; }
+void Label::SetTextAlign(TextAlign a) {
+    if (!alive_ || (a == align_ && wordWrap_))
+        return;
+    // Setting the alignment drops the no-word-wrap style: long texts now wrap.
+    align_ = a;
+    wordWrap_ = true;
+    Apply(aspect::EditFlags);
+}
 
-  protected:
-    void TextChanged() override { Fit(); }
-    void FontChanged() override { Fit(); }
-    void FillKind(peer::State& s) const override {
-        s.align = align_;
-        s.autoSize = autoSize_;
-        s.wordWrap = wordWrap_;
-    }
+void Label::SetAutoSize(bool on) {
+    if (!alive_)
+        return;
+    autoSize_ = on;
+    Fit();
+}
 
-  private:
-    void Fit() {
-        if (!autoSize_)
-            return;
-        const core::LabelFit fit = core::FitLabel(
-            text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
-                b_.Platform().MeasureText(font_, t, w, h);
-            });
-        SetSize(fit.width, fit.height);
-    }
-    TextAlign align_ = TextAlign::Left;
-    bool autoSize_ = false;
-    bool wordWrap_ = false;
-};
+void Control::Fit() {
+    if (!autoSize_)
+        return;
+    const core::LabelFit fit = core::FitLabel(
+        text_, font_, dock_, [this](const Text& t, std::int32_t& w, std::int32_t& h) {
+            n_->b_.Platform().MeasureText(font_, t, w, h);
+        });
+    SetSize(fit.width, fit.height);
+}
 
 // ---------------------------------------------------------------------------
 // Button
 
-class MButton final : public MControl<Button> {
-  public:
-    MButton(ModelBackend& b, Control& parent, const Text& caption) : MControl<Button>(b, &parent) {
-        text_ = caption;
-        tabStop_ = true;
-        style_ = ws::TabStop;
-        bounds_ = {0, 0, 64, 22};
-        color_ = parent.GetColor();
-    }
-    void SetDefault(bool on) override {
-        if (!alive_)
-            return;
-        style_ = on ? style_ | ws::DefPushButton : style_ & ~ws::DefPushButton;
-        Apply(peer::aspect::Default);
-        if (auto* w = core::WindowMemory::Of(parent_))
-            w->SetDefaultButton(*this, on);
-    }
-    bool IsDefault() const override { return (style_ & ws::DefPushButton) != 0; }
-
-  protected:
-    // Space clicks a focused button here, for every platform alike.
-    bool ClaimsKey(std::int32_t key) const override { return key == vk::Space; }
-    peer::KeyLeft OwnKey(const core::KeyRoute& r) override {
-        if (r.key != vk::Space)
-            return MControl<Button>::OwnKey(r);
-        FireClick();
-        return {};
-    }
-    void FillKind(peer::State& s) const override { s.isDefault = IsDefault(); }
-};
+void Button::SetDefault(bool on) {
+    if (!alive_)
+        return;
+    style_ = on ? style_ | ws::DefPushButton : style_ & ~ws::DefPushButton;
+    Apply(aspect::Default);
+    if (auto* w = core::WindowMemory::Of(parent_))
+        w->SetDefaultButton(*this, on);
+}
 
 // ---------------------------------------------------------------------------
-// Paint box
+// The kinds' reactions
 
-class MPaintBox final : public MControl<PaintBox> {
-  public:
-    MPaintBox(ModelBackend& b, Control& parent) : MControl<PaintBox>(b, &parent) {
-        bounds_ = {0, 0, 64, 64};
-        color_ = parent.GetColor();
+// A close that no handler consumed hides the window; the main window's
+// ends the loop.
+void Control::DefaultHandling(const Message& m) {
+    if (kind_ != Kind::Window || m.id != wm::Close)
+        return;
+    n_->closed_ = true;
+    SetVisible(false);
+    if (n_->b_.MainWindow() == this)
+        n_->b_.QuitLoop();
+}
+
+// SetText: the native side showed the text (an edit: with the caret at the start).
+void Control::TextChanged() {
+    if (kind_ == Kind::Edit)
+        Fire(onChange_);
+    else if (kind_ == Kind::Label)
+        Fit();
+}
+
+void Control::FontChanged() {
+    if (kind_ == Kind::Label)
+        Fit();
+}
+
+void Control::Shown() {
+    if (kind_ != Kind::Window)
+        return;
+    // Showing activates; the first focusable control gets the focus when
+    // nothing in the window has it.
+    n_->showing_ = false;
+    if (!n_->active_) {
+        n_->active_ = true;
+        Notice(wm::Activate, wa::Active, 0);
     }
-};
+    RestoreFocus();
+}
 
-} // namespace
+void Control::Activation(bool active, bool byClick) {
+    // The model activates a window it shows itself; the platform's report
+    // of the same activation changes nothing.
+    model::Node& n = *n_;
+    if (kind_ != Kind::Window || active == n.active_ || (active && n.showing_))
+        return;
+    n.active_ = active;
+    Notice(wm::Activate, active ? (byClick ? wa::ClickActive : wa::Active) : wa::Inactive, 0);
+    if (active)
+        RestoreFocus();
+    else if (Contains(n.b_.Focused()))
+        n.b_.SetFocusTo(nullptr);
+}
 
-std::unique_ptr<Edit> MakeEdit(ModelBackend& b, Control& parent, bool password, bool readOnly) {
-    return std::make_unique<MEdit>(b, parent, password, readOnly);
+void Control::RestoreFocus() {
+    if (Control* c = core::FocusOnActivate(static_cast<Window&>(*this), n_->b_.Focused()))
+        n_->b_.SetFocusTo(c);
 }
-std::unique_ptr<Label> MakeLabel(ModelBackend& b, Control& parent, const Text& text) {
-    return std::make_unique<MLabel>(b, parent, text);
+
+} // namespace tk
+
+namespace tk::model {
+
+// What is left of a key for the kind. Space clicks a focused button here,
+// for every platform alike. An edit box whose native widget lacks the rules:
+// a full box drops a printable character, a character the handler replaced
+// is typed by the model.
+peer::KeyLeft Node::OwnKey(const core::KeyRoute& r) {
+    Control& c = self_;
+    const peer::KeyLeft native{true, r.key, r.ch, r.charReplaced};
+    if (c.kind_ == Kind::Button && r.key == vk::Space) {
+        c.Fire(c.onClick_);
+        return {};
+    }
+    if (c.kind_ != Kind::Edit || b_.Platform().Caps().nativeEditRules ||
+        static_cast<unsigned char>(r.ch) < 32)
+        return native;
+    if (c.readOnly_ || c.Room() <= 0)
+        return {};
+    if (!r.charReplaced)
+        return native;
+    b_.Native([&] { peer_->ReplaceSelection(Text(1, r.ch)); });
+    c.Fire(c.onChange_);
+    return {};
 }
-std::unique_ptr<Button> MakeButton(ModelBackend& b, Control& parent, const Text& caption) {
-    return std::make_unique<MButton>(b, parent, caption);
-}
-std::unique_ptr<PaintBox> MakePaintBox(ModelBackend& b, Control& parent) {
-    return std::make_unique<MPaintBox>(b, parent);
+
+// A paste into an edit box is cut to what the limit leaves.
+void Node::Pasted(const Text& text) {
+    Run([&] {
+        Control& c = self_;
+        if (c.kind_ != Kind::Edit || c.readOnly_ || b_.Platform().Caps().nativeEditRules)
+            return;
+        Text cut = text;
+        if (c.maxLength_ > 0)
+            cut.resize(static_cast<std::size_t>(
+                std::clamp<std::int32_t>(c.Room(), 0, static_cast<std::int32_t>(cut.size()))));
+        if (cut.empty())
+            return;
+        b_.Native([&] { peer_->ReplaceSelection(cut); });
+        c.Fire(c.onChange_);
+    });
 }
 
 } // namespace tk::model
