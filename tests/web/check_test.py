@@ -145,6 +145,19 @@ class SupplyCheckTest(BrowserTest):
         self.assertEqual([], [u for u in self.page.requests()
                               if not u.startswith(("file:", "data:"))])
 
+    def test_a_press_before_the_module_loads_is_answered(self):
+        # A page opened with inputs in its address presses as soon as the
+        # program runs, before the check's module has loaded.
+        address = self.page.d.current_url.split("#")[0]
+        self.page.d.get("about:blank")
+        self.page.d.get(address + "#U=24&p=10&f=60&I=2.5")
+        self.page.wait_started()
+        wait_for(lambda: self.page.answers(), 30, "the check's answers")
+        rows, warnings, _ = expected(["24", "10", "60", "2.5"], {})
+        self.assertEqual(self.page.answers(), rows)
+        self.assertEqual(self.page.warnings(), warnings)
+        self.assertEqual(self.page.state(), "Рассчитано для U = 24, p = 10, f = 60, I = 2.5.")
+
     def test_a_wrong_value_gets_rectcalcs_message(self):
         self.page.enter_inputs(["12", "5", "50", "1"])
         self.page.after(self.page.press)
