@@ -121,15 +121,13 @@ class SupplyCheckTest(BrowserTest):
     def setUp(self):
         if not os.path.exists(RECTCALC):
             self.skipTest("no native rectcalc at " + RECTCALC)
-        self.page = CheckPage(self.browser).wait_started()
-        wait_for(lambda: self.page.js("return !document.getElementById('supply-check').hidden"),
-                 30, "the supply check to show")
+        self.page = CheckPage(self.browser).wait_started().wait_check_shown()
 
     def test_answers_are_rectcalcs(self):
         for name, inputs, fields, changed in ROWS:
             with self.subTest(name):
                 self.page.reopen()
-                self.page.wait_started()
+                self.page.wait_started().wait_check_shown()
                 self.page.set_fields(fields)
                 self.page.enter_inputs(inputs)
                 self.page.after(self.page.press)
@@ -187,9 +185,7 @@ class SupplyCheckTest(BrowserTest):
             with self.subTest(width=width):
                 self.page.d.set_window_size(width, 900)
                 self.page.reopen()
-                self.page.wait_started()
-                wait_for(lambda: self.page.js(
-                    "return !document.getElementById('supply-check').hidden"), 30, "the section")
+                self.page.wait_started().wait_check_shown()
                 self.assertEqual(self.page.js(
                     "return document.getElementById('supply-check-details').open;"), shown)
         self.page.d.set_window_size(1000, 900)
