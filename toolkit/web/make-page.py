@@ -84,7 +84,7 @@ def split_wasm(code):
 # itself.
 WASM_LOADER = """<script>
 (function() {
-  var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
+  var block = document.getElementById('rect-wasm'), text = block.textContent;
   var wasmBytes = Number(block.getAttribute('data-wasm-bytes'));
   block.textContent = '';
   var module = null, failure = null;
@@ -116,7 +116,10 @@ WASM_LOADER = """<script>
       if (/^dynCall_|^stack(Save|Restore|Alloc)$/.test(name)) Module['asm'][name] = exports[name];
     return exports;
   };
-  try {
+  // A packed block's text as the stream of its inflated bytes (the supply
+  // check unpacks its module with it as well).
+  window.rectUnpack = function(text) {
+    var packed;
     if (typeof Uint8Array.fromBase64 === 'function') {
       packed = Uint8Array.fromBase64(text);
     } else {
@@ -125,8 +128,11 @@ WASM_LOADER = """<script>
       for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
     }
     // A stream over the bytes themselves: a Blob would copy them first.
-    var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
+    return new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
         .pipeThrough(new DecompressionStream('gzip'));
+  };
+  try {
+    var stream = rectUnpack(text);
   } catch (e) {
     unpackFailed(e);
     return;

@@ -153,18 +153,9 @@
   // The packed module: gzip in base64, decoded, inflated and compiled only
   // now, off the window's start.
   function load(block) {
-    var text = block.textContent, packed;
+    var text = block.textContent;
     block.textContent = '';
-    if (typeof Uint8Array.fromBase64 === 'function') {
-      packed = Uint8Array.fromBase64(text);
-    } else {
-      var b = atob(text);
-      packed = new Uint8Array(b.length);
-      for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
-    }
-    var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
-        .pipeThrough(new DecompressionStream('gzip'));
-    return new Response(stream).arrayBuffer().then(function(bytes) {
+    return new Response(rectUnpack(text)).arrayBuffer().then(function(bytes) {
       return WebAssembly.instantiate(bytes, imports());
     }).then(function(made) {
       check = made.instance.exports;
