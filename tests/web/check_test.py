@@ -8,7 +8,9 @@ away on narrow screens; a large paste still gives the window's digits."""
 
 import json
 import os
+import re
 import subprocess
+import tempfile
 import urllib.parse
 
 import rectpage
@@ -155,6 +157,26 @@ class SupplyCheckTest(BrowserTest):
         self.assertEqual(self.page.answers(), rows)
         self.assertEqual(self.page.warnings(), warnings)
         self.assertEqual(self.page.state(), "Рассчитано для U = 24, p = 10, f = 60, I = 2.5.")
+
+    def test_a_module_that_cannot_be_unpacked_leaves_the_window_working(self):
+        with open(rectpage.page_path(), encoding="utf-8") as f:
+            page = f.read()
+        # A gzip stream cut short after its header.
+        page, count = re.subn(r'(id="rect-check-wasm">)[^<]*', r"\1H4sIAAAAAAAAAw==", page)
+        self.assertEqual(count, 1)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "rectifier.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(page)
+            p = CheckPage(self.browser, path=path).wait_started().wait_check_shown()
+            wait_for(lambda: p.state().startswith("Проверка недоступна: "), 30, "the check's notice")
+            p.enter_inputs(["12", "5", "50", "1"])
+            p.press()
+            wait_for(lambda: p.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 30,
+                     "the window's results")
+            self.assertTrue(p.js("return document.getElementById('supply-check-run').disabled;"))
+            self.assertEqual(p.answers(), [])
+            self.assertEqual([], [e for e in p.d.get_log("browser") if e["level"] == "SEVERE"])
 
     def test_a_wrong_value_gets_rectcalcs_message(self):
         self.page.enter_inputs(["12", "5", "50", "1"])
