@@ -13,7 +13,9 @@ driver's waits for the page's load event and for a busy page, and a key
 behind it would be stamped when the driver got round to it. The page stamps
 the first input event with performance.now(), which counts from the start of
 the navigation. "Program running" is when a page that comes with its window
-has handed it to its program (the window host loses data-pre).
+has handed it to its program (the window host loses data-pre); "check
+shown" is when the supply check below the window, whose module loads only
+after that, has shown (in a page that carries the module).
 """
 import os
 import statistics
@@ -29,6 +31,7 @@ PROBE = """
 window.__firstKey = 0;
 window.__firstBox = 0;
 window.__running = 0;
+window.__check = 0;
 document.addEventListener('input', function() {
   if (!window.__firstKey) window.__firstKey = performance.now();
 }, true);
@@ -36,6 +39,8 @@ new MutationObserver(function(changes, observer) {
   var host = document.getElementById('rect-host');
   if (host && !host.hasAttribute('data-pre') && host.firstChild && !window.__running)
     window.__running = performance.now();
+  var check = document.getElementById('supply-check');
+  if (check && !check.hidden && !window.__check) window.__check = performance.now();
   var box = document.querySelector('input:not([disabled])');
   if (!box) return;
   if (!window.__firstBox) window.__firstBox = performance.now();
@@ -44,9 +49,10 @@ new MutationObserver(function(changes, observer) {
 """
 
 # The stamps, once the first key is in and, in the calculator's page, the
-# program runs.
-DONE = """return window.__firstKey && (window.__running || !document.getElementById('rect-host'))
-    ? [window.__firstKey, window.__firstBox, window.__running] : null;"""
+# program runs (and the supply check shows, where the page carries it).
+DONE = """return window.__firstKey && (window.__running || !document.getElementById('rect-host')) &&
+    (window.__check || !document.getElementById('rect-check-wasm'))
+    ? [window.__firstKey, window.__firstBox, window.__running, window.__check] : null;"""
 
 PRESSES_A_CHECK = 20
 
@@ -108,11 +114,13 @@ def main():
         keys = sorted(t[0] for t in runs_of_page)
         boxes = sorted(t[1] for t in runs_of_page)
         running = [t[2] for t in runs_of_page if t[2]]
+        check = [t[3] for t in runs_of_page if t[3]]
         medians.append(statistics.median(keys))
         print(f"{os.path.basename(page):16} key accepted: median {medians[-1]:7.1f} ms, "
               f"min {keys[0]:7.1f}, max {keys[-1]:7.1f};  first box there: median "
               f"{statistics.median(boxes):7.1f} ms" +
               (f"; program running: median {statistics.median(running):7.1f} ms" if running else "") +
+              (f"; check shown: median {statistics.median(check):7.1f} ms" if check else "") +
               f"   ({runs} runs)")
     if len(medians) == 2:
         print(f"ratio {os.path.basename(pages[0])} / {os.path.basename(pages[1])}: "

@@ -1,15 +1,17 @@
 // rectcalc --check inside the page: the page's supply check hands over a
 // command line as rectcalc takes it, and gets back, as one JSON object, what
 // the command would print: the rows of the check with their --json keys,
-// captions and texts, its warnings, and its picture. It runs in the window's
-// program, whose start has already set up the floating-point word, the error
-// module and the live links; the window's own network is not touched.
+// captions and texts, its warnings, and its picture. It is a module of its
+// own beside the window's program, which the page loads once the window runs;
+// its first run sets up what rectcalc's start does (the floating-point word,
+// the error module, the live links).
 #include "calc/RectifierNet.h"
 #include "cli/Extras.h"
 #include "cli/Json.h"
 #include "cli/Plot.h"
 #include "cli/RectCalc.h"
 #include "err/err.h"
+#include "share/Share.h"
 #include "text/Cp1251.h"
 
 #include <emscripten.h>
@@ -86,6 +88,13 @@ EMSCRIPTEN_KEEPALIVE char* rect_check_arguments(int size) {
 // Runs the command line in that buffer; the answer (UTF-8, ended by a NUL)
 // stays until the next run.
 EMSCRIPTEN_KEEPALIVE const char* rect_check() {
+    static const bool started = [] {
+        InitFpu();
+        StartErrorModule();
+        EnableLinks();
+        return true;
+    }();
+    (void)started;
     std::vector<std::string> args;
     for (std::size_t from = 0; from < gArguments.size();) {
         std::size_t end = gArguments.find('\0', from);

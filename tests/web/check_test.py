@@ -8,7 +8,9 @@ away on narrow screens; a large paste still gives the window's digits."""
 
 import json
 import os
+import re
 import subprocess
+import tempfile
 import urllib.parse
 
 import rectpage
@@ -121,15 +123,13 @@ class SupplyCheckTest(BrowserTest):
     def setUp(self):
         if not os.path.exists(RECTCALC):
             self.skipTest("no native rectcalc at " + RECTCALC)
-        self.page = CheckPage(self.browser).wait_started()
-        wait_for(lambda: self.page.js("return !document.getElementById('supply-check').hidden"),
-                 30, "the supply check to show")
+        self.page = CheckPage(self.browser).wait_started().wait_check_shown()
 
     def test_answers_are_rectcalcs(self):
         for name, inputs, fields, changed in ROWS:
             with self.subTest(name):
                 self.page.reopen()
-                self.page.wait_started()
+                self.page.wait_started().wait_check_shown()
                 self.page.set_fields(fields)
                 self.page.enter_inputs(inputs)
                 self.page.after(self.page.press)
@@ -144,6 +144,39 @@ class SupplyCheckTest(BrowserTest):
         self.assertEqual([], [e for e in self.page.d.get_log("browser") if e["level"] == "SEVERE"])
         self.assertEqual([], [u for u in self.page.requests()
                               if not u.startswith(("file:", "data:"))])
+
+    def test_a_press_before_the_module_loads_is_answered(self):
+        # A page opened with inputs in its address presses as soon as the
+        # program runs, before the check's module has loaded.
+        address = self.page.d.current_url.split("#")[0]
+        self.page.d.get("about:blank")
+        self.page.d.get(address + "#U=24&p=10&f=60&I=2.5")
+        self.page.wait_started()
+        wait_for(lambda: self.page.answers(), 30, "the check's answers")
+        rows, warnings, _ = expected(["24", "10", "60", "2.5"], {})
+        self.assertEqual(self.page.answers(), rows)
+        self.assertEqual(self.page.warnings(), warnings)
+        self.assertEqual(self.page.state(), "Рассчитано для U = 24, p = 10, f = 60, I = 2.5.")
+
+    def test_a_module_that_cannot_be_unpacked_leaves_the_window_working(self):
+        with open(rectpage.page_path(), encoding="utf-8") as f:
+            page = f.read()
+        # A gzip stream cut short after its header.
+        page, count = re.subn(r'(id="rect-check-wasm">)[^<]*', r"\1H4sIAAAAAAAAAw==", page)
+        self.assertEqual(count, 1)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "rectifier.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(page)
+            p = CheckPage(self.browser, path=path).wait_started().wait_check_shown()
+            wait_for(lambda: p.state().startswith("Проверка недоступна: "), 30, "the check's notice")
+            p.enter_inputs(["12", "5", "50", "1"])
+            p.press()
+            wait_for(lambda: p.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 30,
+                     "the window's results")
+            self.assertTrue(p.js("return document.getElementById('supply-check-run').disabled;"))
+            self.assertEqual(p.answers(), [])
+            self.assertEqual([], [e for e in p.d.get_log("browser") if e["level"] == "SEVERE"])
 
     def test_a_wrong_value_gets_rectcalcs_message(self):
         self.page.enter_inputs(["12", "5", "50", "1"])
@@ -174,9 +207,7 @@ class SupplyCheckTest(BrowserTest):
             with self.subTest(width=width):
                 self.page.d.set_window_size(width, 900)
                 self.page.reopen()
-                self.page.wait_started()
-                wait_for(lambda: self.page.js(
-                    "return !document.getElementById('supply-check').hidden"), 30, "the section")
+                self.page.wait_started().wait_check_shown()
                 self.assertEqual(self.page.js(
                     "return document.getElementById('supply-check-details').open;"), shown)
         self.page.d.set_window_size(1000, 900)

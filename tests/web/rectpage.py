@@ -198,6 +198,13 @@ class CalculatorPage:
                                  ".hasAttribute('data-pre')"), 30, "the program")
         return self
 
+    def wait_check_shown(self):
+        """Until the supply check below the window shows: its module loads
+        once the program runs."""
+        wait_for(lambda: self.js("var s = document.getElementById('supply-check');"
+                                 "return !!s && !s.hidden;"), 30, "the supply check")
+        return self
+
     def js(self, script, *args):
         return self.d.execute_script(script, *args)
 

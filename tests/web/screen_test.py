@@ -151,6 +151,7 @@ class ScreenTest(BrowserTest):
         p.enter_inputs(WORKED[0])
         p.press()
         wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
+        p.wait_check_shown()
         # The end bar shows (as after the program ended): paper leaves it out.
         p.js("document.getElementById('rect-ended').hidden = false")
         d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})

@@ -90,6 +90,7 @@ class StructureTest(BrowserTest):
         p.enter_inputs(WORKED[0])
         p.press()
         wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
+        p.wait_check_shown()
         self.assertEqual(self.axe_violations(p), [])
         self.assert_quiet(p)
         p.enter_inputs(overflow)
@@ -112,6 +113,7 @@ class StructureTest(BrowserTest):
         p.enter_inputs(WORKED[0])
         p.press()
         wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
+        p.wait_check_shown()
         self.assertEqual(self.axe_violations(p), [])
         self.assert_quiet(p)
 

@@ -3,7 +3,7 @@
 (its WebAssembly inlined), the embedded face cut down to the characters a
 Windows-1251 program can show, and the face's licence text.
 
-usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html
+usage: make-page.py TEMPLATE SCRIPT.js FONT.ttf LICENCE OUTPUT.html [CHECK.wasm]
        make-page.py --policy PAGE.html   (the page's policy again, after a change)"""
 import base64
 import gzip
@@ -84,7 +84,7 @@ def split_wasm(code):
 # itself.
 WASM_LOADER = """<script>
 (function() {
-  var block = document.getElementById('rect-wasm'), text = block.textContent, packed;
+  var block = document.getElementById('rect-wasm'), text = block.textContent;
   var wasmBytes = Number(block.getAttribute('data-wasm-bytes'));
   block.textContent = '';
   var module = null, failure = null;
@@ -116,7 +116,10 @@ WASM_LOADER = """<script>
       if (/^dynCall_|^stack(Save|Restore|Alloc)$/.test(name)) Module['asm'][name] = exports[name];
     return exports;
   };
-  try {
+  // A packed block's text as the stream of its inflated bytes (the supply
+  // check unpacks its module with it as well).
+  window.rectUnpack = function(text) {
+    var packed;
     if (typeof Uint8Array.fromBase64 === 'function') {
       packed = Uint8Array.fromBase64(text);
     } else {
@@ -125,8 +128,11 @@ WASM_LOADER = """<script>
       for (var i = 0; i < b.length; i++) packed[i] = b.charCodeAt(i);
     }
     // A stream over the bytes themselves: a Blob would copy them first.
-    var stream = new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
+    return new ReadableStream({start: function(c) { c.enqueue(packed); c.close(); }})
         .pipeThrough(new DecompressionStream('gzip'));
+  };
+  try {
+    var stream = rectUnpack(text);
   } catch (e) {
     unpackFailed(e);
     return;
@@ -258,6 +264,18 @@ def zopfli_gzip(data):
             sys.exit("make-page.py: zopfli is missing (scripts/deps.sh --web installs it)")
 
 
+def check_block(path):
+    """The supply check's module (a bare WebAssembly module), gzipped, in
+    base64, in a block the parser only reads: nothing decodes or compiles it
+    before the window's program runs (supply-check.js)."""
+    if not path:
+        return ""
+    with open(path, "rb") as f:
+        packed = zopfli_gzip(f.read())
+    return ('<script type="application/octet-stream" id="rect-check-wasm">' +
+            base64.b64encode(packed).decode("ascii") + "</script>\n")
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--policy":
         with open(sys.argv[2], encoding="utf-8") as f:
@@ -265,9 +283,10 @@ def main():
         with open(sys.argv[2], "w", encoding="utf-8") as f:
             f.write(with_policy(page))
         return
-    if len(sys.argv) != 6:
+    if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
     template, script, ttf, licence, output = sys.argv[1:6]
+    check = sys.argv[6] if len(sys.argv) == 7 else None
     with open(template, encoding="utf-8") as f:
         page = f.read()
     woff = base64.b64encode(subset_woff(ttf)).decode("ascii")
@@ -281,6 +300,7 @@ def main():
     # The supply check's script lives beside the template, in a file of its own.
     with open(os.path.join(os.path.dirname(template), "supply-check.js"), encoding="utf-8") as f:
         page = page.replace("@RECT_SUPPLY_CHECK_JS@", f.read().rstrip("\n"))
+    page = page.replace("@RECT_CHECK_MODULE@\n", check_block(check))
     page = page.replace("{{{ SCRIPT }}}",
                         f'<script type="application/octet-stream" id="rect-wasm" '
                         f'data-wasm-bytes="{wasm_bytes}">' + packed + "</script>\n" +

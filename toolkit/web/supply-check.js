@@ -1,17 +1,13 @@
-// The supply check below the window: rectcalc --check, compiled into the
-// program, run on the four inputs of the window's last press and the
-// section's own fields. It starts only once the program runs, and takes
-// nothing from the window but the texts of its input boxes.
+// The supply check below the window: rectcalc --check, a module of its own,
+// run on the four inputs of the window's last press and the section's own
+// fields. Until the window's program runs, this script only hooks into the
+// page: the section's parts, the module and its first run come after, so
+// the window starts as if there were no check. It takes nothing from the
+// window but the texts of its input boxes.
 (function() {
   var section = document.getElementById('supply-check');
-  var form = document.getElementById('supply-check-form');
-  var state = document.getElementById('supply-check-state');
-  var answers = document.getElementById('supply-check-answers');
-  var warnings = document.getElementById('supply-check-warnings');
-  var figure = document.getElementById('supply-check-figure');
-  var plot = document.getElementById('supply-check-plot');
-  var fields = form.querySelectorAll('[data-option]');
-  var inputs = null, queued = false, outputs = {};
+  var form, state, answers, warnings, figure, plot, fields;
+  var inputs = null, queued = false, outputs = {}, check = null, broken = '';
   // The window's input boxes, U, p, f and I: its left column of boxes (the
   // results are on the right), from the top, where the program placed them.
   function boxes() {
@@ -39,10 +35,10 @@
     var text = '';
     for (var i = 0; i < args.length; i++) text += args[i].replace(/\0/g, '') + '\0';
     var bytes = new TextEncoder().encode(text);
-    var at = Module['_rect_check_arguments'](bytes.length);
-    Module['HEAPU8'].set(bytes, at);
-    var from = Module['_rect_check'](), heap = Module['HEAPU8'], end = heap.indexOf(0, from);
-    return JSON.parse(new TextDecoder().decode(heap.subarray(from, end)));
+    var at = check.rect_check_arguments(bytes.length);
+    new Uint8Array(check.memory.buffer).set(bytes, at);
+    var from = check.rect_check(), heap = new Uint8Array(check.memory.buffer);
+    return JSON.parse(new TextDecoder().decode(heap.subarray(from, heap.indexOf(0, from))));
   }
   function show(answer) {
     var rows = answer.rows || [], body = answer.rows ? answers.tBodies[0] : null;
@@ -97,18 +93,25 @@
     queued = false;
     // How many times the section was brought up to date (the tests wait on it).
     section.setAttribute('data-runs', String(Number(section.getAttribute('data-runs') || 0) + 1));
-    if (Module['rectEnded']) {
-      state.textContent = 'Программа завершилась: проверка недоступна.';
-      form.querySelector('button').disabled = true;
-      return;
+    if (!Module['rectEnded'] && !broken) {
+      if (!inputs) return;
+      if (inputs.some(tooLong)) {
+        answers.hidden = warnings.hidden = figure.hidden = true;
+        state.textContent = 'Проверка не выполнена: rectcalc не принимает аргумент длиннее 128 КБ.';
+        return;
+      }
+      try {
+        show(run(commandLine()));
+        return;
+      } catch (e) {
+        // A module that trapped is left in no known state: it runs no more.
+        broken = String(e);
+        answers.hidden = warnings.hidden = figure.hidden = true;
+      }
     }
-    if (!inputs) return;
-    if (inputs.some(tooLong)) {
-      answers.hidden = warnings.hidden = figure.hidden = true;
-      state.textContent = 'Проверка не выполнена: rectcalc не принимает аргумент длиннее 128 КБ.';
-      return;
-    }
-    show(run(commandLine()));
+    state.textContent = broken ? 'Проверка недоступна: ' + broken :
+      'Программа завершилась: проверка недоступна.';
+    form.querySelector('button').disabled = true;
   }
   // Longer than the longest argument a Linux command takes (MAX_ARG_STRLEN,
   // with its NUL); UTF-8 has at least as many bytes as the text has units.
@@ -117,26 +120,89 @@
       (text.length > 43690 && new TextEncoder().encode(text).length > 131071);
   }
   function later() {
-    if (!queued) { queued = true; setTimeout(update, 0); }
+    if (check && !queued) { queued = true; setTimeout(update, 0); }
+  }
+  // What the module asks of its host: it writes only a fault's last words
+  // (to the console here), and reads no clock, file or address of its own.
+  function imports() {
+    function heap() { return new Uint8Array(check.memory.buffer); }
+    return {
+      env: {
+        emscripten_return_address: function() { return 0; },
+        emscripten_notify_memory_growth: function() {},
+        _emscripten_get_progname: function(at, size) { if (size > 0) heap()[at] = 0; }
+      },
+      wasi_snapshot_preview1: {
+        fd_write: function(fd, vectors, count, written) {
+          var view = new DataView(check.memory.buffer), text = '', total = 0;
+          for (var i = 0; i < count; i++) {
+            var at = view.getUint32(vectors + 8 * i, true), size = view.getUint32(vectors + 8 * i + 4, true);
+            text += new TextDecoder().decode(heap().subarray(at, at + size));
+            total += size;
+          }
+          if (text.trim()) console.warn('rectcalc --check: ' + text.trim());
+          view.setUint32(written, total, true);
+          return 0;
+        },
+        fd_close: function() { return 0; },
+        fd_seek: function() { return 70; }, // ESPIPE: a stream, not a file
+        proc_exit: function(code) { throw new Error('rectcalc --check ended with code ' + code); }
+      }
+    };
+  }
+  // The packed module: gzip in base64, decoded, inflated and compiled only
+  // now, off the window's start.
+  function load(block) {
+    var text = block.textContent;
+    block.textContent = '';
+    return new Response(rectUnpack(text)).arrayBuffer().then(function(bytes) {
+      return WebAssembly.instantiate(bytes, imports());
+    }).then(function(made) {
+      check = made.instance.exports;
+      check._initialize();
+    });
+  }
+  // The section's parts come out of their template, then the module loads.
+  function start(block) {
+    var parts = document.getElementById('supply-check-parts');
+    parts.replaceWith(parts.content);
+    form = document.getElementById('supply-check-form');
+    state = document.getElementById('supply-check-state');
+    answers = document.getElementById('supply-check-answers');
+    warnings = document.getElementById('supply-check-warnings');
+    figure = document.getElementById('supply-check-figure');
+    plot = document.getElementById('supply-check-plot');
+    fields = form.querySelectorAll('[data-option]');
+    form.addEventListener('submit', function(e) { e.preventDefault(); later(); });
+    form.addEventListener('change', later);
+    load(block).catch(function(e) {
+      broken = String(e);
+      check = check || {};
+    }).then(function() {
+      if (!matchMedia('(min-width: 917px)').matches) document.getElementById('supply-check-details').open = false;
+      section.hidden = false;
+      // A press while the module loaded is answered now; a failure is said.
+      if (inputs || broken || Module['rectEnded']) later();
+    });
   }
   var running = Module.rectRunning;
   Module.rectRunning = function() {
     running();
-    // Only the calculator's page has the check compiled in.
-    if (typeof Module['_rect_check'] !== 'function') return;
-    if (!matchMedia('(min-width: 917px)').matches) document.getElementById('supply-check-details').open = false;
-    section.hidden = false;
+    // Only the calculator's page carries the check's module; it loads once
+    // the page is idle after the window's start, within half a second.
+    var block = document.getElementById('rect-check-wasm');
+    if (!block) return;
+    if (window.requestIdleCallback) requestIdleCallback(function() { start(block); }, {timeout: 500});
+    else setTimeout(function() { start(block); }, 0);
   };
-  // After each press of the window's button, on the texts it computed with.
+  // After each press of the window's button, on the texts it computed with
+  // (kept from a press before the module is there, and answered once it is).
   var pressed = Module.rectPressed;
   Module.rectPressed = function() {
     if (pressed) pressed();
-    if (section.hidden) return;
     var list = boxes();
     if (list.length !== 4) return;
     inputs = list.map(function(b) { return b.value; });
     later();
   };
-  form.addEventListener('submit', function(e) { e.preventDefault(); later(); });
-  form.addEventListener('change', later);
 })();
