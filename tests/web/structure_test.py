@@ -47,6 +47,16 @@ class StructureTest(BrowserTest):
             " v => [v.id, v.impact, v.nodes.map(n => n.target.join(' '))])),"
             " e => done([['axe failed', String(e), []]]));")
 
+    def assert_worked_row_clean(self, p):
+        """The worked row computed, the supply check shown, and then no
+        violation and nothing in the console."""
+        p.enter_inputs(WORKED[0])
+        p.press()
+        wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
+        p.wait_check_shown()
+        self.assertEqual(self.axe_violations(p), [])
+        self.assert_quiet(p)
+
     def test_landmark_heading_group_and_picture(self):
         p = CalculatorPage(self.browser).wait_started()
         got = p.js(AX_NODES)
@@ -87,12 +97,7 @@ class StructureTest(BrowserTest):
     def test_axe_finds_no_violation(self):
         overflow = [r for r in rectpage.golden_rows() if r[4] == "ERROR"][0][:4]
         p = CalculatorPage(self.browser).wait_started()
-        p.enter_inputs(WORKED[0])
-        p.press()
-        wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
-        p.wait_check_shown()
-        self.assertEqual(self.axe_violations(p), [])
-        self.assert_quiet(p)
+        self.assert_worked_row_clean(p)
         p.enter_inputs(overflow)
         p.press()
         wait_for(p.box, 10, "the report box")
@@ -110,12 +115,7 @@ class StructureTest(BrowserTest):
             "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
         self.addCleanup(d.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
         p = CalculatorPage(self.browser).wait_started()
-        p.enter_inputs(WORKED[0])
-        p.press()
-        wait_for(lambda: p.outputs() == WORKED[1], 10, "the worked results")
-        p.wait_check_shown()
-        self.assertEqual(self.axe_violations(p), [])
-        self.assert_quiet(p)
+        self.assert_worked_row_clean(p)
 
 
 if __name__ == "__main__":
