@@ -4,6 +4,7 @@
 // Linked into the page by emcc --js-library.
 mergeInto(LibraryManager.library, {
   $RectDom__postset: 'RectDom.init();',
+  $RectDom__deps: ['$RectLong'],
   $RectDom: {
     // Control id -> element (its kind in rectKind). The program calls only
     // for an element it made and has not removed, so the calls below take
@@ -138,6 +139,7 @@ mergeInto(LibraryManager.library, {
           // Neither a key nor a character: nothing for the program's key rules.
           var press = type === 6 && (key || typed) && pressBegins(el);
           if (S(el.rectId, type, key, RectDom.shift(e), typed) && type === 6) e.preventDefault();
+          else if (type === 6) RectLong.key(el, e);
           if (press) RectDom.pressEnd();
         };
       }
@@ -175,42 +177,8 @@ mergeInto(LibraryManager.library, {
         mouseout: crossing(11)
       };
       for (var type in on) host.addEventListener(type, on[type]);
-      host.addEventListener('paste', RectDom.largePaste);
+      RectLong.listen(host);
       RectDom.on = on;
-    },
-    // A paste of more than 64 KB goes into the box as its new value: the
-    // browser's own editing of a 10 MB paste kept the page busy for seconds
-    // (the value alone costs it most of one). Such a paste is not undone by
-    // Ctrl+Z; a smaller one is the browser's as before. Line breaks go as the
-    // browser's value rules for a one-line box take them out.
-    largePaste: function(e) {
-      var el = e.target, data = e.clipboardData;
-      if (!data || el.tagName !== 'INPUT' || el.readOnly || el.disabled || Module['rectEnded']) return;
-      var text = data.getData('text/plain');
-      if (text.length <= 65536) return;
-      e.preventDefault();
-      var v = el.value, from = Math.min(el.selectionStart, el.selectionEnd);
-      var to = Math.max(el.selectionStart, el.selectionEnd);
-      el.value = RectDom.oneByte(el, v.slice(0, from) + text + v.slice(to));
-      var at = el.value.length - (v.length - to);
-      el.setSelectionRange(at, at);
-      RectDom.on.input({target: el});
-    },
-    // The clipboard's text comes two bytes a character, and the browser lays
-    // such a value out more slowly than the same text held one byte a
-    // character: 10 MB of digits took a third of a second more. ASCII is
-    // made again from its UTF-8 bytes, which the runtime keeps one byte a
-    // character; those bytes are the program's next read of the box.
-    oneByte: function(el, text) {
-      var bytes = new TextEncoder().encode(text);
-      if (bytes.length === text.length) {
-        var parts = [];
-        for (var i = 0; i < bytes.length; i += 0x8000)
-          parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
-        text = parts.join('');
-      }
-      el.rectUtf8 = {value: text, bytes: bytes};
-      return text;
     },
     // The end of the program's start in a page that came with its window:
     // what was typed into the boxes reaches the program as their change,
@@ -402,7 +370,8 @@ mergeInto(LibraryManager.library, {
     RectDom.els[id] = el;
     el.rectKind = kind;
     el.rectId = id;
-    el.rectRead = el.rectUtf8 = null; // the new control has read nothing yet
+    el.rectRead = null; // the new control has read nothing yet
+    if (kind === 1) RectLong.adopt(el);
     if (!RectDom.on) RectDom.listen(RectDom.host());
   },
   rectdom_remove: function(id) {
@@ -441,14 +410,10 @@ mergeInto(LibraryManager.library, {
     // The program keeps what it last read: a value it has (a 10 MB paste
     // read on its change, then on each press) does not cross again.
     if (el && el.rectRead === v) return 0;
-    var made = el && el.rectUtf8;
-    if (el) {
-      el.rectRead = v;
-      el.rectUtf8 = null;
-    }
+    if (el) el.rectRead = v;
     // The browser's own encoder: a pasted 10 MB took the runtime's
     // character loop a fifth of a second.
-    var bytes = made && made.value === v ? made.bytes : new TextEncoder().encode(v);
+    var bytes = new TextEncoder().encode(v);
     var p = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, p);
     HEAPU8[p + bytes.length] = 0;
