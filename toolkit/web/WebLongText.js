@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
     LONG: 65536,   // longer texts are held beside the box
     SHOWN: 8192,   // characters of such a text in the element
     MARGIN: 1024,  // how near the selection may come to an end of the part
+    // The keys that move to the start (0) or the end (1) of a one-line box.
+    ENDS: {Home: 0, End: 1, ArrowUp: 0, ArrowDown: 1},
     raw: null,     // the element's own properties and methods
     // Gives a box of the page the whole-text properties; a box that already
     // holds a long text (typed into the page's copy of the window before the
@@ -59,15 +61,25 @@ mergeInto(LibraryManager.library, {
         el.setSelectionRange(s, e);
       }
     },
-    // The whole text's selection as [start, end, direction]. While the part
-    // cannot show all of it (span), the element shows what of it is in the
-    // part; a selection the browser changed since (a click) is the truth.
+    // The whole text's selection as [start, end, direction]. A selection
+    // wider than the part (span) shows in the element from the end of the
+    // part on the side of its anchor to where it moves: the browser's own
+    // Shift+keys then move that end as they would the whole selection's.
+    // Away from the box, the part is the text's start and the selection is
+    // kept (away). A selection the browser changed otherwise (a click) is the
+    // truth from then on.
     sel: function(el) {
       var L = el.rectLong, R = RectLong.raw;
       var s = R.selectionStart.get.call(el) | 0, e = R.selectionEnd.get.call(el) | 0;
       var dir = R.selectionDirection.get.call(el) === 'backward' ? 'backward' : 'forward';
       if (!L) return [s, e, dir];
-      if (L.span && L.span.shown[0] === s && L.span.shown[1] === e) return L.span.whole;
+      if (L.away && s === 0 && e === 0) return L.away;
+      L.away = null;
+      var anchor = dir === 'backward' ? e : s, focus = L.at + (dir === 'backward' ? s : e);
+      if (L.span && anchor === L.span.edge) {
+        var A = L.span.anchor;
+        return focus < A ? [focus, A, 'backward'] : [A, focus, 'forward'];
+      }
       L.span = null;
       return [L.at + s, L.at + e, dir];
     },
@@ -81,7 +93,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       // A new value puts the caret at its end, as the browser's does.
-      el.rectLong = {text: v, at: -1, len: 0, span: null};
+      el.rectLong = {text: v, at: -1, len: 0, span: null, away: null};
       L.show(el, v.length, v.length, 'forward');
     },
     // Selects start..end of the whole text, moving the part when the
@@ -102,24 +114,35 @@ mergeInto(LibraryManager.library, {
         L.len = end - at;
         RectLong.raw.value.set.call(el, t.slice(at, end));
       }
-      var a = Math.max(s, at) - at, b = Math.max(a, Math.min(e, end) - at);
-      RectLong.raw.setSelectionRange.call(el, a, b, dir);
-      var shown = [RectLong.raw.selectionStart.get.call(el), RectLong.raw.selectionEnd.get.call(el)];
-      L.span = a + at === s && b + at === e ? null : {whole: [s, e, dir], shown: shown};
+      var R = RectLong.raw;
+      L.away = null;
+      if (fits) {
+        L.span = null;
+        R.setSelectionRange.call(el, s - at, e - at, dir);
+        return;
+      }
+      var anchor = dir === 'backward' ? e : s, edge = Math.max(0, Math.min(anchor, end) - at);
+      R.setSelectionRange.call(el, Math.min(edge, focus - at), Math.max(edge, focus - at),
+        focus < anchor ? 'backward' : 'forward');
+      L.span = edge + at === anchor ? null : {anchor: anchor, edge: edge};
     },
     // setRangeText on the whole text, with its selection modes.
     replace: function(el, text, s, e, mode) {
-      var L = RectLong, t = el.value, x = L.sel(el);
+      var L = RectLong, t = el.value;
       text = text.replace(/[\r\n]/g, '');
+      if (s > e) throw new DOMException('The start is after the end.', 'IndexSizeError');
       e = Math.min(Math.max(0, e), t.length);
       s = Math.min(Math.max(0, s), e);
+      if (!el.rectLong && t.length - (e - s) + text.length <= L.LONG)
+        return L.raw.setRangeText.call(el, text, s, e, mode);
+      var x = L.sel(el);
       var v = t.slice(0, s) + text + t.slice(e), after = s + text.length;
       var sel = mode === 'select' ? [s, after] : mode === 'start' ? [s, s] :
         mode === 'end' ? [after, after] : x.slice(0, 2).map(function(p, i) {
           return p > e ? p + after - e : p > s ? (i ? after : s) : p;
         });
       L.setValue(el, v);
-      el.setSelectionRange(sel[0], sel[1], mode === 'preserve' ? x[2] : 'forward');
+      el.setSelectionRange(sel[0], sel[1]);
     },
     // An edit of the browser's in the part, put into the whole text before
     // anyone reads the box.
@@ -156,14 +179,15 @@ mergeInto(LibraryManager.library, {
       if (ctrl && e.code === 'KeyA') {
         anchor = 0;
         to = n;
-      } else if (k === 'Home' || k === 'End') {
-        to = k === 'Home' ? 0 : n;
-      } else if (L.span && (k === 'ArrowLeft' || k === 'ArrowRight')) {
-        if (e.shiftKey) to = Math.max(0, Math.min(n, focus + (k === 'ArrowLeft' ? -1 : 1)));
-        else anchor = to = k === 'ArrowLeft' ? x[0] : x[1];
+      } else if (k in RectLong.ENDS) {
+        to = RectLong.ENDS[k] ? n : 0;
+      } else if (L.span && !e.shiftKey && !ctrl && (k === 'ArrowLeft' || k === 'ArrowRight')) {
+        to = k === 'ArrowLeft' ? x[0] : x[1]; // to the selection's start or end
       } else {
-        // Anything else the browser does in the part, far enough from its ends.
-        if (!L.span) RectLong.show(el, x[0], x[1], x[2]);
+        // Anything else the browser does in the part (Shift+arrows move the
+        // selection's end there), once that end is far enough from the
+        // part's ends.
+        RectLong.show(el, x[0], x[1], x[2]);
         return;
       }
       e.preventDefault();
@@ -186,18 +210,26 @@ mergeInto(LibraryManager.library, {
           e.preventDefault();
           return;
         }
-        if (!el.rectLong.span || type === 'insertCompositionText') return;
+        // Deleting to the start or end of the line reaches past the part.
+        var line = /^delete.*Line/.test(type);
+        L.sel(el); // a span the browser's selection still shows, or none
+        if ((!el.rectLong.span && !line) || type === 'insertCompositionText') return;
         // A selection wider than the part: the edit is the whole text's.
         e.preventDefault();
         if (el.readOnly) return;
         var text = type.indexOf('insert') === 0 ? e.data || (e.dataTransfer &&
           e.dataTransfer.getData('text/plain')) || '' : '';
-        el.setRangeText(text, el.selectionStart, el.selectionEnd, 'end');
+        var s = el.selectionStart, end = el.selectionEnd;
+        if (line && s === end) {
+          if (!/Forward/.test(type)) s = 0;
+          if (!/Backward/.test(type)) end = el.value.length;
+        }
+        el.setRangeText(text, s, end, 'end');
         L.tell(el);
       }, true);
       host.addEventListener('compositionstart', function(e) {
         var el = long(e);
-        if (el && el.rectLong.span && !el.readOnly) {
+        if (el && L.sel(el) && el.rectLong.span && !el.readOnly) {
           el.setRangeText('', el.selectionStart, el.selectionEnd, 'end');
           L.tell(el);
         }
@@ -205,7 +237,7 @@ mergeInto(LibraryManager.library, {
       host.addEventListener('dragstart', function(e) {
         // What the element shows of a wider selection is not what would move.
         var el = long(e);
-        if (el && el.rectLong.span) e.preventDefault();
+        if (el && L.sel(el) && el.rectLong.span) e.preventDefault();
       }, true);
       function clip(cut) {
         return function(e) {
@@ -229,25 +261,24 @@ mergeInto(LibraryManager.library, {
       host.addEventListener('focusout', function(e) {
         var el = long(e);
         if (!el || el.rectLong.at === 0) return;
-        var x = L.sel(el), Lg = el.rectLong;
+        var Lg = el.rectLong, x = L.sel(el);
         Lg.at = 0;
         Lg.len = Math.min(Lg.text.length, L.SHOWN);
         L.raw.value.set.call(el, Lg.text.slice(0, Lg.len));
         L.raw.setSelectionRange.call(el, 0, 0);
-        Lg.span = {whole: x, shown: [0, 0]};
+        Lg.span = null;
+        Lg.away = x;
       }, true);
       host.addEventListener('mousedown', function(e) {
         // Where the pointer puts the caret is the truth, in what it showed.
         var el = long(e);
-        if (el) el.rectLong.span = null;
+        if (el) el.rectLong.span = el.rectLong.away = null;
       }, true);
       host.addEventListener('focusin', function(e) {
         var el = long(e);
-        if (!el) return;
-        var Lg = el.rectLong, had = !!Lg.span, x = L.sel(el);
-        if (had && Lg.span) L.show(el, x[0], x[1], x[2]);
-        // Focused by a key, the browser selected everything the element holds.
-        else if (x[0] === Lg.at && x[1] === Lg.at + Lg.len && Lg.len < Lg.text.length) el.select();
+        if (!el || !el.rectLong.away) return;
+        var x = L.sel(el);
+        if (el.rectLong.away) L.show(el, x[0], x[1], x[2]);
       }, true);
     },
     // A paste into a long box, or one that makes a box long, goes in as the
