@@ -71,7 +71,8 @@ def steps(seed, count):
             out.append(("range", text, rnd.random(), rnd.choice([0, 5, 2000]),
                         rnd.choice(["select", "start", "end", "preserve"])))
         elif kind == "key":
-            out.append(("key", rnd.choice(list(NAMED)), rnd.choice([0, 0, SHIFT, CTRL, CTRL | SHIFT])))
+            out.append(("key", rnd.choice(list(NAMED)),
+                        rnd.choice([0, 0, SHIFT, CTRL, CTRL | SHIFT])))
         elif kind == "grow":  # keys and cuts take much away: a long text put in
             text = initial_text(rnd.randrange(1000), 100000)
             out.append(("range", text, rnd.random(), 0, rnd.choice(["start", "end"])))
