@@ -4,11 +4,12 @@ page is busy with each step, in headless Chromium, and where the time goes.
 
 Each text is put on the clipboard and pasted with Ctrl+V (the browser's
 paste command) into the voltage box, with 5, 50 and 1 in the other boxes,
-then the button is pressed with a mouse press and release. Reported, in ms:
-the paste, from its key until the page has painted and runs a task again;
-the press, until its handler returns (the outputs filled); then until the
-page has painted and run a task again (the supply check below the window
-runs in a task of its own). The profile of the page's script (Chromium's
+then the button is pressed with a mouse press and release, and a digit is
+typed at the end of the box. Reported, in ms: the paste, from its key until
+the page has painted and runs a task again; the press, until its handler
+returns (the outputs filled); then until the page has painted and run a task
+again (the supply check below the window runs in a task of its own); the
+digit, from its key until the page has painted and runs a task again. The profile of the page's script (Chromium's
 sampling profiler) names the functions the time went to; "(program)" is the
 browser's own work. Nothing here is a test: the figures depend on the
 machine.
@@ -61,6 +62,24 @@ settled(function() {
 });
 """
 
+# The box focused with the caret at its end, and the digit's key stamped.
+TYPE_PREPARE = """
+var box = Array.from(document.querySelectorAll('#rect-host input.rect-edit'))
+  .sort((a, b) => (a.rectBox[0] - b.rectBox[0]) || (a.rectBox[1] - b.rectBox[1]))[0];
+box.focus();
+box.setSelectionRange(box.value.length, box.value.length);
+window.__typed = {box: box};
+box.addEventListener('keydown', () => { window.__typed.down = performance.now(); },
+  {capture: true, once: true});
+"""
+
+TYPED = """
+var done = arguments[arguments.length - 1], t = window.__typed;
+requestAnimationFrame(() => setTimeout(function() {
+  done({typed: performance.now() - t.down, length: t.box.value.length});
+}, 0));
+"""
+
 
 def main():
     page = sys.argv[1] if len(sys.argv) > 1 else rectpage.page_path()
@@ -96,11 +115,21 @@ def main():
                               dict(key, type="keyDown", commands=["paste"]))
             d.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyUp"))
             got = d.execute_async_script(PRESS)
+            p.js(TYPE_PREPARE)
+            d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyDown", "key": "5",
+                                                         "code": "Digit5", "text": "5",
+                                                         "windowsVirtualKeyCode": 53})
+            d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": "5",
+                                                         "code": "Digit5",
+                                                         "windowsVirtualKeyCode": 53})
+            typed = d.execute_async_script(TYPED)
             profile = d.execute_cdp_cmd("Profiler.stop", {})["profile"]
-            print("%s, %.1f MB: paste %.0f ms, press %.0f ms, then %.0f ms (each until the"
-                  " next frame); box %d chars; outputs %s; check: %s" % (
+            print("%s, %.1f MB: paste %.0f ms, press %.0f ms, then %.0f ms, a digit typed"
+                  " %.0f ms (each until the next frame); box %d chars, then %d; outputs %s;"
+                  " check: %s" % (
                       name, len(text) / 1e6, got["paste"], got["press"], got["after"],
-                      got["length"], got["results"], got["state"]))
+                      typed["typed"], got["length"], typed["length"], got["results"],
+                      got["state"]))
             print("  script, most samples (self time):", top_functions(profile))
     finally:
         browser.quit()
