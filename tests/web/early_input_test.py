@@ -4,8 +4,9 @@ typing before the program has even been unpacked. What the user does before
 the program runs reaches it, in order, once it runs: text typed into the
 first box, the keys and presses the page held meanwhile (Tab, typing in the
 box that Tab reached, Backspace, Space on the button, a click into a box and
-on the button). The tests hold the program back: the page's gzip stream
-gives nothing until the test lets it go."""
+on the button); typing after it runs goes on where the caret was. The tests
+hold the program back: the page's gzip stream gives nothing until the test
+lets it go."""
 import os
 import tempfile
 
@@ -105,6 +106,22 @@ class EarlyInputTest(BrowserTest):
                     "return document.getElementById('rect-status').textContent"), 10,
                     "the announcement of the press")
                 self.assertIn("18", live)
+
+    def test_typing_goes_on_where_it_stopped(self):
+        # typed before the program runs, typed after, what the box then holds
+        cases = [("12", "5", "125"), ("5", Keys.BACKSPACE + "7", "7"),
+                 ("1" * 100, "2", "1" * 100 + "2")]
+        for before, after, held in cases:
+            with self.subTest(before=before[:5], after=after):
+                p = self.open_held_back()
+                p.keys(before)
+                p.js("window.__letGo()")
+                p.wait_started()
+                p.keys(after)
+                wait_for(lambda: p.value("EditRipple") == held, 10, "the typing")
+                self.assertEqual(p.js("var b = arguments[0]; return [b.selectionStart,"
+                                      " b.selectionEnd];", p.element("EditRipple")),
+                                 [len(held), len(held)])
 
     def test_a_window_copy_that_does_not_match_the_program_is_mended(self):
         # A hand-edited page: one box of the copy is a label, and the copy

@@ -219,6 +219,46 @@ class LongTextTest(BrowserTest):
         self.assertEqual(results["long"][1], results["short"][1])
         self.assertTrue(results["long"][1][0])
 
+    def test_a_long_paste_before_the_program_ran(self):
+        from early_input_test import HOLD_BACK
+
+        d = self.d
+        d.get("about:blank")
+        script = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_BACK})
+        try:
+            page = CalculatorPage(self.browser)
+        finally:  # for this page only
+            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                              {"identifier": script["identifier"]})
+        self.assertFalse(page.js("return !!window.Module && !!Module.calledRun"))
+        # Pasted into the page's copy of the window, whose first box has the
+        # focus, then the caret moved into the middle.
+        text = "5" + " " * 199999
+        d.execute_async_script("var done = arguments[1]; navigator.clipboard.writeText("
+                               "arguments[0]).then(() => done(), () => done());", text)
+        self.key("v", "KeyV", 86, CTRL, command="paste")
+        box = page.element("EditRipple")
+        wait_for(lambda: page.js("return arguments[0].value.length;", box) == len(text), 30,
+                 "the paste")
+        page.js("arguments[0].setSelectionRange(100000, 100000);", box)
+        page.js("window.__letGo()")
+        page.wait_started()
+        self.page = page
+        page.js(HELPERS)
+        # The program took the box over with its text and caret, holding a part.
+        self.assertEqual(page.js("var b = arguments[0]; return [b.value === arguments[1],"
+                                 " b.selectionStart, b.selectionEnd, __raw(b).length < 20000];",
+                                 box, text), [True, 100000, 100000, True])
+        self.key("7", "Digit7", 55, text="7")
+        self.assertEqual(page.js("return arguments[0].value.indexOf('7');", box), 100000)
+        page.js("arguments[0].setRangeText('', 100000, 100001);", box)
+        for name, value in [("EditVoltage", "12"), ("EditFrequency", "50"),
+                            ("EditCurrent", "1")]:
+            page.type_into(name, value)
+        page.press()
+        wait_for(lambda: page.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 30,
+                 "the press")
+
     def test_undo_does_not_bring_back_a_part(self):
         box = self.page.element("EditVoltage")
         self.d.execute_async_script(

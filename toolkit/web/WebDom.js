@@ -398,8 +398,13 @@ mergeInto(LibraryManager.library, {
   rectdom_set_text: function(id, p) {
     var el = RectDom.els[id], t = UTF8ToString(p);
     if (el.rectKind === 1) {
-      // A taken-over box keeps what the user typed before the program ran.
-      if (!(RectDom.adopting && el.rectAdopted && el.value !== el.defaultValue)) el.value = t;
+      // A taken-over box keeps what the user typed before the program ran,
+      // and where the caret is; otherwise the caret goes to the start, as a
+      // native edit box puts it when its text is set.
+      if (!(RectDom.adopting && el.rectAdopted && el.value !== el.defaultValue)) {
+        el.value = t;
+        el.setSelectionRange(0, 0);
+      }
       if (RectDom.pressed && RectDom.pressed.indexOf(el) < 0) RectDom.pressed.push(el);
     } else {
       el.textContent = t;

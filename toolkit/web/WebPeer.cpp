@@ -123,8 +123,6 @@ void WebPeer::ShowText() {
     if (kind_ == Kind::Window || kind_ == Kind::PaintBox)
         return; // no text of their own in the page
     rectdom_set_text(id_, Cp1251ToUtf8(state_.text).c_str());
-    if (kind_ == Kind::Edit)
-        rectdom_edit_set_selection(id_, 0, 0); // a native edit puts the caret at the start
 }
 
 void WebPeer::ShowColors() {
