@@ -106,6 +106,25 @@ class LongTextTest(BrowserTest):
         self.d.execute_cdp_cmd("Input.dispatchKeyEvent", down)
         self.d.execute_cdp_cmd("Input.dispatchKeyEvent", dict(ev, type="keyUp"))
 
+    def run_step(self, step, box=None):
+        if step[0] == "select":
+            self.page.js("var b = arguments[0], s = Math.floor(arguments[1] * b.value.length);"
+                         " b.setSelectionRange(s, s + arguments[2], arguments[3]);",
+                         box, *step[1:])
+        elif step[0] == "range":
+            self.page.js("var b = arguments[0], s = Math.floor(arguments[2] * b.value.length);"
+                         " b.setRangeText(arguments[1], s, Math.min(b.value.length, s +"
+                         " arguments[3]), arguments[4]);", box, *step[1:])
+        elif step[0] == "key":
+            key, code, vk = NAMED[step[1]]
+            self.key(key, code, vk, step[2])
+        elif step[0] == "char":
+            self.key(step[1], "", 0, 0, text=step[1])
+        else:
+            letter = step[1]
+            self.key(letter, "Key" + letter.upper(), ord(letter.upper()), CTRL,
+                     command=COMMANDS[letter])
+
     def run_steps(self, box, text, plan):
         """Each step on the focused box; the state after each."""
         d = self.d
@@ -115,23 +134,7 @@ class LongTextTest(BrowserTest):
                      " arguments[0].setSelectionRange(0, 0);", box, text)
         states = []
         for step in plan:
-            if step[0] == "select":
-                self.page.js("var b = arguments[0], s = Math.floor(arguments[1] * b.value.length);"
-                             " b.setSelectionRange(s, s + arguments[2], arguments[3]);",
-                             box, *step[1:])
-            elif step[0] == "range":
-                self.page.js("var b = arguments[0], s = Math.floor(arguments[2] * b.value.length);"
-                             " b.setRangeText(arguments[1], s, Math.min(b.value.length, s +"
-                             " arguments[3]), arguments[4]);", box, *step[1:])
-            elif step[0] == "key":
-                key, code, vk = NAMED[step[1]]
-                self.key(key, code, vk, step[2])
-            elif step[0] == "char":
-                self.key(step[1], "", 0, 0, text=step[1])
-            else:
-                letter = step[1]
-                self.key(letter, "Key" + letter.upper(), ord(letter.upper()), CTRL,
-                         command=COMMANDS[letter])
+            self.run_step(step, box)
             states.append(d.execute_async_script("__state(arguments[0], arguments[1]);", box))
         return states
 
@@ -187,6 +190,37 @@ class LongTextTest(BrowserTest):
             with self.subTest(name):
                 got = [g[0] for g in self.run_steps(long_box, text, plan)]
                 self.assertEqual(got, [w[0] for w in self.run_steps(plain, text, plan)])
+
+    def test_the_caret_stays_in_view(self):
+        # After a paste and after keys, each box shows its caret: scrolled to
+        # its start or to its end, as the plain box of the browser's is.
+        text = initial_text(9, 200000)
+        # (after the next frame)
+        where = ("var b = arguments[0]; return new Promise(r => requestAnimationFrame(() => {"
+                 " var end = b.scrollWidth - b.clientWidth;"
+                 " r(b.scrollLeft <= 1 ? 'start' : Math.abs(b.scrollLeft - end) <= 2 ? 'end' :"
+                 " 'at ' + b.scrollLeft + ' of ' + end); }));")
+        steps = [("the paste", ("clip", "v")), ("Home", ("key", "Home", 0)),
+                 ("End", ("key", "End", 0)), ("Shift+Home", ("key", "Home", SHIFT)),
+                 ("Right, collapsing", ("key", "ArrowRight", 0)),
+                 ("Up", ("key", "ArrowUp", 0)), ("Ctrl+A", ("clip", "a")),
+                 ("Left, collapsing", ("key", "ArrowLeft", 0)),
+                 ("Shift+Down", ("key", "ArrowDown", SHIFT)),
+                 ("typed over", ("char", "5"))]
+        seen = {}
+        for name in ("EditVoltage", "plain"):
+            box = (self.d.find_element(self.page.By.ID, "plain-box") if name == "plain"
+                   else self.page.element(name))
+            self.d.execute_async_script("var done = arguments[1]; navigator.clipboard"
+                                        ".writeText(arguments[0]).then(() => done(),"
+                                        " () => done());", text)
+            self.page.js("arguments[0].value = ''; arguments[0].focus();", box)
+            seen[name] = []
+            for _, step in steps:
+                self.run_step(step)
+                seen[name].append(self.page.js(where, box))
+        self.assertEqual(seen["EditVoltage"], seen["plain"], [n for n, _ in steps])
+        self.assertEqual(seen["plain"][:3], ["end", "start", "end"])
 
     def test_focus_away_and_back(self):
         box = self.page.element("EditRipple")

@@ -162,7 +162,28 @@ mergeInto(LibraryManager.library, {
         R.setSelectionRange.call(el, L.at + s, L.at + end, dir);
       }
     },
-    tell: function(el) { RectDom.on.input({target: el}); },
+    // After an edit of the user's: the caret in view, then the program told.
+    tell: function(el) {
+      RectLong.reveal(el);
+      RectDom.on.input({target: el});
+    },
+    // The browser scrolls a box to its caret after the user's keys and edits
+    // (not after a script's): as it would for the whole text, for what this
+    // page did in its stead. The caret's place is the part's text before it,
+    // measured in the box's font.
+    reveal: function(el) {
+      var R = RectLong.raw, part = R.value.get.call(el);
+      var at = R.selectionDirection.get.call(el) === 'backward' ? R.selectionStart.get.call(el) :
+        R.selectionEnd.get.call(el);
+      var style = getComputedStyle(el);
+      var c = RectLong.ctx || (RectLong.ctx = document.createElement('canvas').getContext('2d'));
+      c.font = style.font;
+      var before = el.type === 'password' ? '\u2022'.repeat(at) : part.slice(0, at);
+      var x = c.measureText(before).width;
+      var w = el.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      if (x < el.scrollLeft) el.scrollLeft = x;
+      else if (x > el.scrollLeft + w) el.scrollLeft = x - w + 1;
+    },
     // Keys on a long box the program let through, before the browser's own
     // handling: what reaches past the part is done on the whole text.
     key: function(el, e) {
@@ -194,6 +215,7 @@ mergeInto(LibraryManager.library, {
       if (!e.shiftKey && !(ctrl && e.code === 'KeyA')) anchor = to;
       el.setSelectionRange(Math.min(anchor, to), Math.max(anchor, to),
         to < anchor ? 'backward' : 'forward');
+      if (!(ctrl && e.code === 'KeyA')) RectLong.reveal(el); // selecting all scrolls nothing
     },
     listen: function(host) {
       var L = RectLong;
@@ -278,7 +300,9 @@ mergeInto(LibraryManager.library, {
         var el = long(e);
         if (!el || !el.rectLong.away) return;
         var x = L.sel(el);
-        if (el.rectLong.away) L.show(el, x[0], x[1], x[2]);
+        if (!el.rectLong.away) return;
+        L.show(el, x[0], x[1], x[2]);
+        L.reveal(el);
       }, true);
     },
     // A paste into a long box, or one that makes a box long, goes in as the
