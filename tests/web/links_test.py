@@ -4,7 +4,8 @@ the fragment (#U=..&p=..&f=..&I=.., percent-encoded, a text over 64
 characters left out) without a new history entry; a page opened with such a
 fragment types them in and presses the button as soon as the program runs,
 before what the user did meanwhile; any other fragment is left alone; "Start
-again" keeps the fragment and drops the information switch."""
+again" keeps the fragment and drops the information switch; a new fragment
+given to the open page is opened as well."""
 import urllib.parse
 
 import rectpage
@@ -81,6 +82,44 @@ class LinksTest(BrowserTest):
                 p.enter_inputs(["12", "5", "50", "1"])
                 p.press()
                 wait_for(lambda: self.hash(p) == "#U=12&p=5&f=50&I=1", 10, "the address")
+
+    def test_a_new_fragment_in_the_open_page_is_opened(self):
+        p = CalculatorPage(self.browser).wait_started()
+        p.enter_inputs(["12", "5", "50", "1"])
+        p.press()
+        wait_for(lambda: p.outputs() == ["18", "1.45", "5307.85562632696", "15.6"], 10,
+                 "the first results")
+        rows = [r for r in rectpage.golden_rows() if r[4] != "ERROR"]
+        # A fragment typed into the address of the open page: the page
+        # computes its inputs; another fragment leaves the page as it was.
+        # (The test's own listener hears each change after the page's.)
+        p.js("window.__heard = 0; addEventListener('hashchange', () => window.__heard++);")
+        last = (["12", "5", "50", "1"], ["18", "1.45", "5307.85562632696", "15.6"])
+        for text, row in [(fragment(rows[7][:4]), rows[7]), ("#results", None),
+                          (fragment(rows[400][:4]), rows[400]), ("#U=1&x=2", None)]:
+            with self.subTest(fragment=text):
+                heard = p.js("return window.__heard;")
+                p.js("location.hash = arguments[0];", text)
+                wait_for(lambda: p.js("return window.__heard;") == heard + 1, 10, "the change")
+                if row:
+                    last = (row[:4], row[4:8])
+                self.assertEqual([p.value(n) for n in INPUTS], last[0])
+                self.assertEqual(p.outputs(), last[1])
+                self.assertIsNone(p.exit_code())
+        # One that overflows: the report box, then the program's end. While
+        # the box shows and once the program has ended, a new fragment
+        # changes nothing.
+        p.js("location.hash = arguments[0];", fragment(["1e309", "5", "50", "1"]))
+        wait_for(p.box, 10, "the report box")
+        for state, row in (("the report box", rows[9]), ("the end", rows[11])):
+            with self.subTest(state):
+                heard = p.js("return window.__heard;")
+                p.js("location.hash = arguments[0];", fragment(row[:4]))
+                wait_for(lambda: p.js("return window.__heard;") == heard + 1, 10, "the change")
+                self.assertEqual([p.value(n) for n in INPUTS], ["1e309", "5", "50", "1"])
+                if state == "the report box":
+                    p.d.find_element(p.By.ID, "rect-box-ok").click()
+                    self.assertEqual(wait_for(p.exit_code, 10, "the ended state"), "1")
 
     def test_the_inputs_go_in_before_what_the_user_did_meanwhile(self):
         d = self.browser.driver
