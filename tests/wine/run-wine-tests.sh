@@ -66,6 +66,11 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&
 # waiting in Wine's crash dialog.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
+# One server for every run below, until the cleanup ends it. Left to itself
+# it exits three seconds after its last program, and a program starting just
+# then reaches a server on its way out ("recvmsg: Connection reset by
+# peer"): on a loaded machine that happened between two checks.
+wineserver -p
 
 EXE_DIR="$BUILD/bin"
 RECTIFIER_WIN=$(winepath -w "$EXE_DIR/rectifier.exe" 2>/dev/null)
