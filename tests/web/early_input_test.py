@@ -11,34 +11,16 @@ import os
 import tempfile
 
 import rectpage
-from rectpage import BrowserTest, CalculatorPage, INPUTS, wait_for
+from rectpage import BrowserTest, CalculatorPage, HOLD_BACK, INPUTS, open_with_script, wait_for
 from selenium.webdriver.common.keys import Keys
-
-# Every gzip stream of the page waits until window.__letGo() is called.
-HOLD_BACK = """
-(function() {
-  var gate = new Promise(function(go) { window.__letGo = go; });
-  var pipe = ReadableStream.prototype.pipeThrough;
-  ReadableStream.prototype.pipeThrough = function(through, options) {
-    var out = pipe.call(this, through, options);
-    return pipe.call(out, new TransformStream({start: function() { return gate; }}));
-  };
-})();
-"""
 
 RESULTS = ["18", "1.45", "5307.85562632696", "15.6"]  # of 12, 5, 50, 1
 
 
 class EarlyInputTest(BrowserTest):
     def open_held_back(self, query=""):
-        d = self.browser.driver
-        d.get("about:blank")
-        script = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_BACK})
-        try:
-            p = CalculatorPage(self.browser, query)
-        finally:  # for this page only
-            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                              {"identifier": script["identifier"]})
+        self.browser.driver.get("about:blank")
+        p = open_with_script(self.browser, HOLD_BACK, query)
         self.assertTrue(p.js("return typeof window.__letGo === 'function'"))
         return p
 

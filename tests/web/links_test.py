@@ -9,8 +9,7 @@ given to the open page is opened as well."""
 import urllib.parse
 
 import rectpage
-from early_input_test import HOLD_BACK
-from rectpage import BrowserTest, CalculatorPage, INPUTS, wait_for
+from rectpage import BrowserTest, CalculatorPage, HOLD_BACK, INPUTS, open_with_script, wait_for
 from selenium.webdriver.common.keys import Keys
 
 KEYS = ["U", "p", "f", "I"]  # of the boxes in INPUTS' order
@@ -124,12 +123,7 @@ class LinksTest(BrowserTest):
     def test_the_inputs_go_in_before_what_the_user_did_meanwhile(self):
         d = self.browser.driver
         d.get("about:blank")
-        hold = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_BACK})
-        try:
-            p = CalculatorPage(self.browser, "#U=12&p=5&f=50&I=1")
-        finally:
-            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                              {"identifier": hold["identifier"]})
+        p = open_with_script(self.browser, HOLD_BACK, "#U=12&p=5&f=50&I=1")
         # The page's copy of the window shows them at once.
         self.assertFalse(p.js("return !!window.Module && !!Module.calledRun"))
         self.assertEqual([p.value(n) for n in INPUTS], ["12", "5", "50", "1"])

@@ -254,16 +254,9 @@ class LongTextTest(BrowserTest):
         self.assertTrue(results["long"][1][0])
 
     def test_a_long_paste_before_the_program_ran(self):
-        from early_input_test import HOLD_BACK
-
         d = self.d
         d.get("about:blank")
-        script = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_BACK})
-        try:
-            page = CalculatorPage(self.browser)
-        finally:  # for this page only
-            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                              {"identifier": script["identifier"]})
+        page = rectpage.open_with_script(self.browser, rectpage.HOLD_BACK)
         self.assertFalse(page.js("return !!window.Module && !!Module.calledRun"))
         # Pasted into the page's copy of the window, whose first box has the
         # focus, then the caret moved into the middle.

@@ -15,7 +15,6 @@ import threading
 import urllib.parse
 
 import rectpage
-from early_input_test import HOLD_BACK
 from rectpage import BrowserTest, CalculatorPage, INPUTS, wait_for
 
 RESULTS = ["18", "1.45", "5307.85562632696", "15.6"]  # of 12, 5, 50, 1
@@ -116,13 +115,8 @@ class PolicyTest(BrowserTest):
             d = self.browser.driver
             d.get("about:blank")
             d.get_log("performance")  # drop what came before
-            hold = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                     {"source": HOLD_BACK})
-            try:
-                p = CalculatorPage(self.browser, "#U=12&p=5&f=50&I=1", url=page)
-            finally:
-                d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                  {"identifier": hold["identifier"]})
+            p = rectpage.open_with_script(self.browser, rectpage.HOLD_BACK, "#U=12&p=5&f=50&I=1",
+                                          url=page)
             # Styled before the program runs: the button at its place and size.
             self.assertFalse(p.js("return !!window.Module && !!Module.calledRun"))
             kind, left, top, width, height = p.layout["ButtonCalc"]

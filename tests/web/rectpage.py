@@ -168,6 +168,32 @@ class BrowserTest(unittest.TestCase):
         cls.browser.quit()
 
 
+# Every gzip stream of the page waits until window.__letGo() is called: the
+# program is held back while the page's copy of the window shows.
+HOLD_BACK = """
+(function() {
+  var gate = new Promise(function(go) { window.__letGo = go; });
+  var pipe = ReadableStream.prototype.pipeThrough;
+  ReadableStream.prototype.pipeThrough = function(through, options) {
+    var out = pipe.call(this, through, options);
+    return pipe.call(out, new TransformStream({start: function() { return gate; }}));
+  };
+})();
+"""
+
+
+def open_with_script(browser, source, query="", url=None):
+    """The calculator's page opened with a script of the test's that runs
+    before the page's own, for this page only."""
+    d = browser.driver
+    script = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+    try:
+        return CalculatorPage(browser, query, url=url)
+    finally:
+        d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                          {"identifier": script["identifier"]})
+
+
 class CalculatorPage:
     """The calculator as the user sees it in the page."""
 

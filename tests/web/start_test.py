@@ -84,13 +84,7 @@ class StartTest(BrowserTest):
         for stage, fault in FAULTS.items():
             with self.subTest(stage):
                 d.get("about:blank")
-                planted = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                            {"source": fault})
-                try:
-                    p = CalculatorPage(self.browser)
-                finally:  # for this page only
-                    d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                      {"identifier": planted["identifier"]})
+                p = rectpage.open_with_script(self.browser, fault)
                 text = wait_for(self.notice, 30, "the ended notice")
                 self.assertRegex(text, r"\AПрограмма не смогла запуститься \(\w+(: |\()planted fault"
                                        r"\)?\) и завершилась с кодом 1\.")
@@ -105,15 +99,9 @@ class StartTest(BrowserTest):
         # (from a script put into the page from outside: what the driver runs
         # does not report its rejections, and the page's policy runs no
         # script the page did not come with)
-        d = self.browser.driver
-        planted = d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "window.rectStray = function() {"
-                      " Promise.reject(new Error('stray')); throw new Error('stray'); };"})
-        try:
-            p = CalculatorPage(self.browser).wait_started()
-        finally:
-            d.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                              {"identifier": planted["identifier"]})
+        p = rectpage.open_with_script(
+            self.browser, "window.rectStray = function() {"
+            " Promise.reject(new Error('stray')); throw new Error('stray'); };").wait_started()
         p.js("window.strays = 0;"
              "addEventListener('error', function() { strays++; });"
              "addEventListener('unhandledrejection', function() { strays++; });"
