@@ -56,9 +56,9 @@ mergeInto(LibraryManager.library, {
       el.select = function() { el.setSelectionRange(0, el.value.length); };
       var v = R.value.get.call(el);
       if (v.length > L.LONG) {
-        var s = R.selectionStart.get.call(el), e = R.selectionEnd.get.call(el);
+        var x = L.shown(el);
         L.setValue(el, v);
-        el.setSelectionRange(s, e);
+        el.setSelectionRange(x[0], x[1], x[2]);
       }
     },
     // The whole text's selection as [start, end, direction]. A selection
@@ -69,10 +69,8 @@ mergeInto(LibraryManager.library, {
     // kept (away). A selection the browser changed otherwise (a click) is the
     // truth from then on.
     sel: function(el) {
-      var L = el.rectLong, R = RectLong.raw;
-      var s = R.selectionStart.get.call(el) | 0, e = R.selectionEnd.get.call(el) | 0;
-      var dir = R.selectionDirection.get.call(el) === 'backward' ? 'backward' : 'forward';
-      if (!L) return [s, e, dir];
+      var L = el.rectLong, shown = RectLong.shown(el), s = shown[0], e = shown[1], dir = shown[2];
+      if (!L) return shown;
       if (L.away && s === 0 && e === 0) return L.away;
       L.away = null;
       var anchor = dir === 'backward' ? e : s, focus = L.at + (dir === 'backward' ? s : e);
@@ -82,6 +80,12 @@ mergeInto(LibraryManager.library, {
       }
       L.span = null;
       return [L.at + s, L.at + e, dir];
+    },
+    // The element's own selection, in the part.
+    shown: function(el) {
+      var R = RectLong.raw;
+      return [R.selectionStart.get.call(el) | 0, R.selectionEnd.get.call(el) | 0,
+        R.selectionDirection.get.call(el) === 'backward' ? 'backward' : 'forward'];
     },
     setValue: function(el, v) {
       var L = RectLong;
@@ -149,9 +153,7 @@ mergeInto(LibraryManager.library, {
     edited: function(e) {
       var el = e.target, L = el.rectLong;
       if (!L) return;
-      var R = RectLong.raw, part = R.value.get.call(el);
-      var s = R.selectionStart.get.call(el), end = R.selectionEnd.get.call(el);
-      var dir = R.selectionDirection.get.call(el) === 'backward' ? 'backward' : 'forward';
+      var R = RectLong.raw, part = R.value.get.call(el), x = RectLong.shown(el);
       var v = L.text.slice(0, L.at) + part + L.text.slice(L.at + L.len);
       L.text = v;
       L.len = part.length;
@@ -159,7 +161,7 @@ mergeInto(LibraryManager.library, {
       if (v.length <= RectLong.LONG) {
         el.rectLong = null;
         R.value.set.call(el, v);
-        R.setSelectionRange.call(el, L.at + s, L.at + end, dir);
+        R.setSelectionRange.call(el, L.at + x[0], L.at + x[1], x[2]);
       }
     },
     // After an edit of the user's: the caret in view, then the program told.
@@ -172,9 +174,8 @@ mergeInto(LibraryManager.library, {
     // page did in its stead. The caret's place is the part's text before it,
     // measured in the box's font.
     reveal: function(el) {
-      var R = RectLong.raw, part = R.value.get.call(el);
-      var at = R.selectionDirection.get.call(el) === 'backward' ? R.selectionStart.get.call(el) :
-        R.selectionEnd.get.call(el);
+      var part = RectLong.raw.value.get.call(el), x = RectLong.shown(el);
+      var at = x[2] === 'backward' ? x[0] : x[1];
       var style = getComputedStyle(el);
       var c = RectLong.ctx || (RectLong.ctx = document.createElement('canvas').getContext('2d'));
       c.font = style.font;
